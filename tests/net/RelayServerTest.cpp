@@ -1,0 +1,472 @@
+// The relay against real upstreams on loopback: tinyproxy with Basic
+// authentication (the world), and the tests' own servers where the bytes the
+// relay forwards must be seen exactly.
+#include "app/CorvaneMessages.h"
+#include "app/PasswordRenewal.h"
+#include "net/RelayServer.h"
+#include "net/ServerRequest.h"
+#include "tests/net/RelayTestPeers.h"
+#include "tests/world/World.h"
+
+#include <gtest/gtest.h>
+#include <iphlpapi.h>
+
+#include <string.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace relaytest;
+
+namespace {
+
+const unsigned short kAuthProxy = world::kProxyPorts[0];
+const std::string kCredentials = std::string(world::kProxyUser) + ":" + world::kProxyPassword;
+
+// Polls until the condition holds or the time is up.
+template <typename F>
+bool WaitFor(F condition, DWORD timeoutMs = 30000)
+{
+    DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+class RelayServerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // A free port: the program itself may hold 3188 on this machine.
+        g_relayServer.m_nListenPort = 0;
+        g_relayServer.Start();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(WaitFor([] { return g_relayServer.GetListeningPort() != 0 || g_relayServer.StartFailed(); }));
+        ASSERT_FALSE(g_relayServer.StartFailed());
+        m_port = static_cast<unsigned short>(g_relayServer.GetListeningPort());
+        ASSERT_TRUE(g_relayServer.SetCredentials(world::kProxyUser, world::kProxyPassword));
+        ASSERT_TRUE(g_relayServer.SetUpstream(world::kHost, kAuthProxy));
+        ASSERT_TRUE(WaitFor([] { return g_relayServer.GetConnectionCount() == 0; }));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(WaitFor([] { return g_relayServer.GetConnectionCount() == 0; }))
+            << g_relayServer.GetConnectionCount() << " records left";
+    }
+
+    // One request on a new relay connection; the reply as it came.
+    Reply Exchange(const std::string& request, bool stopAtLength = true)
+    {
+        SOCKET s = Connect(m_port);
+        EXPECT_NE(INVALID_SOCKET, s);
+        if (s == INVALID_SOCKET)
+            return Reply();
+        EXPECT_TRUE(SendAll(s, request));
+        Reply reply = Receive(s, stopAtLength);
+        closesocket(s);
+        return reply;
+    }
+
+    static std::string Get(unsigned short originPort, const std::string& path)
+    {
+        return "GET http://127.0.0.1:" + std::to_string(originPort) + path +
+               " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(originPort) + "\r\n\r\n";
+    }
+
+    unsigned short m_port = 0;
+};
+
+// A message-only window standing in for the main window: timer 3 shows here.
+class CMainWindowStandIn
+{
+public:
+    CMainWindowStandIn()
+    {
+        m_hWnd = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
+        m_hOld = g_hMainWnd;
+        g_hMainWnd = m_hWnd;
+    }
+    ~CMainWindowStandIn()
+    {
+        g_hMainWnd = m_hOld;
+        DestroyWindow(m_hWnd);
+    }
+    // Timer 3 fired within the time.
+    bool SawPasswordTimer(DWORD timeoutMs)
+    {
+        DWORD start = GetTickCount();
+        do {
+            MSG msg;
+            while (PeekMessageW(&msg, m_hWnd, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+                if (msg.wParam == TIMER_PASSWORD_REQUEST) {
+                    KillTimer(m_hWnd, TIMER_PASSWORD_REQUEST);
+                    return true;
+                }
+            }
+            Sleep(20);
+        } while (GetTickCount() - start < timeoutMs);
+        return false;
+    }
+    HWND m_hWnd;
+
+private:
+    HWND m_hOld;
+};
+
+}  // namespace
+
+TEST_F(RelayServerTest, TinyproxyNeedsTheHeaderAndAcceptsTheRelays)
+{
+    CTestServer origin;
+    ASSERT_TRUE(origin.Ok());
+    // Straight to the upstream, without the header: refused.
+    SOCKET direct = Connect(kAuthProxy);
+    ASSERT_NE(INVALID_SOCKET, direct);
+    SendAll(direct, Get(origin.Port(), "/direct"));
+    Reply refused = Receive(direct, false);
+    closesocket(direct);
+    EXPECT_NE(std::string::npos, refused.data.find(" 407 ")) << refused.data;
+
+    // Through the relay: authorized and answered by the origin.
+    Reply reply = Exchange(Get(origin.Port(), "/through"), false);
+    EXPECT_EQ(0u, reply.data.find("HTTP/1.")) << reply.data;
+    EXPECT_NE(std::string::npos, reply.data.find(" 200 ")) << reply.data;
+    EXPECT_EQ("ok", BodyOf(reply.data));
+    ASSERT_EQ(1u, origin.Heads().size());
+}
+
+TEST_F(RelayServerTest, HeaderIsTheSecondLineAndDecodesToTheCredentials)
+{
+    CTestServer upstream;
+    ASSERT_TRUE(g_relayServer.SetUpstream("127.0.0.1", upstream.Port()));
+    std::string request = "GET http://example.test/ HTTP/1.1\r\nHost: example.test\r\n\r\n";
+    Reply reply = Exchange(request);
+    ASSERT_EQ("ok", BodyOf(reply.data));
+    std::vector<std::string> heads = upstream.Heads();
+    ASSERT_EQ(1u, heads.size());
+    std::string line = "Proxy-Authorization: Basic Y29ydmFuZTp0ZXNzYWx5LXJlbGF5LXBhc3M=\r\n";
+    EXPECT_EQ("GET http://example.test/ HTTP/1.1\r\n" + line + "Host: example.test\r\n\r\n", heads[0]);
+    // The forwarded block grew by exactly the header line.
+    EXPECT_EQ(request.size() + line.size(), heads[0].size());
+}
+
+TEST_F(RelayServerTest, LowerCaseMethodGetsNoHeader)
+{
+    CTestServer upstream;
+    ASSERT_TRUE(g_relayServer.SetUpstream("127.0.0.1", upstream.Port()));
+    Reply reply = Exchange("get http://example.test/ HTTP/1.1\r\n\r\n");
+    ASSERT_EQ("ok", BodyOf(reply.data));
+    ASSERT_EQ(1u, upstream.Heads().size());
+    EXPECT_EQ("get http://example.test/ HTTP/1.1\r\n\r\n", upstream.Heads()[0]);
+}
+
+TEST_F(RelayServerTest, EveryRequestOfAKeepAliveConnectionGetsTheHeader)
+{
+    CTestServer upstream;
+    ASSERT_TRUE(g_relayServer.SetUpstream("127.0.0.1", upstream.Port()));
+    SOCKET s = Connect(m_port);
+    ASSERT_NE(INVALID_SOCKET, s);
+    for (int i = 0; i < 5; ++i) {
+        std::string body = "body " + std::to_string(i);
+        std::string request = (i % 2 ? "POST" : "GET") + std::string(" http://h/") +
+                              std::to_string(i) + " HTTP/1.1\r\nContent-Length: " +
+                              std::to_string(i % 2 ? body.size() : 0) + "\r\n\r\n" +
+                              (i % 2 ? body : "");
+        ASSERT_TRUE(SendAll(s, request));
+        Reply reply = Receive(s);
+        EXPECT_EQ(i % 2 ? body : "ok", BodyOf(reply.data)) << i;
+    }
+    closesocket(s);
+    std::vector<std::string> heads = upstream.Heads();
+    ASSERT_EQ(5u, heads.size());
+    for (const std::string& head : heads) {
+        size_t first = head.find("\r\n");
+        EXPECT_EQ(first + 2, head.find("Proxy-Authorization: Basic "));
+    }
+    EXPECT_EQ(1, upstream.Connections());
+}
+
+TEST_F(RelayServerTest, ConnectTunnelCarriesArbitraryBytesUnchanged)
+{
+    CTestServer upstream;
+    ASSERT_TRUE(g_relayServer.SetUpstream("127.0.0.1", upstream.Port()));
+    SOCKET s = Connect(m_port);
+    ASSERT_NE(INVALID_SOCKET, s);
+    ASSERT_TRUE(SendAll(s, "CONNECT example.test:443 HTTP/1.1\r\nHost: example.test:443\r\n\r\n"));
+    Reply established = Receive(s);
+    ASSERT_EQ(0u, established.data.find("HTTP/1.1 200")) << established.data;
+    ASSERT_NE(std::string::npos, upstream.Heads()[0].find("\r\nProxy-Authorization: Basic "));
+
+    // Binary bytes, and a block that looks like a request line: tunnelled
+    // data starting with a method name is a request block to the relay.
+    std::string payload;
+    for (int i = 0; i < 200000; ++i)
+        payload.push_back(static_cast<char>(i * 7 + (i >> 8)));
+    payload[0] = '\x16';
+    std::string echoed;
+    std::thread reader([&] {
+        while (echoed.size() < payload.size()) {
+            char buffer[65536];
+            int n = recv(s, buffer, sizeof(buffer), 0);
+            if (n <= 0)
+                break;
+            echoed.append(buffer, static_cast<size_t>(n));
+        }
+    });
+    EXPECT_TRUE(SendAll(s, payload));
+    reader.join();
+    closesocket(s);
+    EXPECT_TRUE(echoed == payload) << echoed.size() << " of " << payload.size() << " bytes";
+}
+
+TEST_F(RelayServerTest, LargeBodiesFlowBothWaysThroughTinyproxy)
+{
+    CTestServer origin;
+    const size_t kDownload = 32 * 1024 * 1024;
+    Reply download = Exchange(Get(origin.Port(), "/bytes/" + std::to_string(kDownload)), false);
+    std::string body = BodyOf(download.data);
+    ASSERT_EQ(kDownload, body.size()) << download.data.substr(0, 200);
+    size_t wrong = 0;
+    for (size_t i = 0; i < body.size(); ++i)
+        wrong += body[i] != BodyByte(i);
+    EXPECT_EQ(0u, wrong);
+
+    std::string upload(4 * 1024 * 1024, '\0');
+    for (size_t i = 0; i < upload.size(); ++i)
+        upload[i] = BodyByte(i * 3 + 1);
+    std::string post = "POST http://127.0.0.1:" + std::to_string(origin.Port()) +
+                       "/echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                       std::to_string(upload.size()) + "\r\n\r\n" + upload;
+    Reply echoed = Exchange(post, false);
+    EXPECT_TRUE(BodyOf(echoed.data) == upload) << BodyOf(echoed.data).size();
+}
+
+TEST_F(RelayServerTest, RequestBlockTooLongForTheHeaderIsRelayedUnchanged)
+{
+    CTestServer upstream;
+    ASSERT_TRUE(g_relayServer.SetUpstream("127.0.0.1", upstream.Port()));
+    const size_t kLine = strlen("Proxy-Authorization: Basic Y29ydmFuZTp0ZXNzYWx5LXJlbGF5LXBhc3M=\r\n");
+    std::string request = "GET http://h/ HTTP/1.1\r\nX-Fill: ";
+    request.append(RELAY_BUFFER_SIZE - kLine - request.size() - 4, 'f');
+    request += "\r\n\r\n";
+    ASSERT_EQ(RELAY_BUFFER_SIZE - kLine, request.size());
+    Reply reply = Exchange(request);
+    EXPECT_EQ("ok", BodyOf(reply.data));
+    std::vector<std::string> heads = upstream.Heads();
+    ASSERT_EQ(1u, heads.size());
+    EXPECT_EQ(request, heads[0]);
+}
+
+TEST_F(RelayServerTest, CredentialsOfEveryLengthAuthenticate)
+{
+    CTestServer upstream(CTestServer::CHECK_BASIC);
+    ASSERT_TRUE(g_relayServer.SetUpstream("127.0.0.1", upstream.Port()));
+    for (int length = 1; length <= 40; ++length) {
+        // "user:password" of 'length' characters; length 1 is the colon alone.
+        std::string user((length - 1) / 2, 'u');
+        std::string password(static_cast<size_t>(length - 1) - user.size(), 'p');
+        ASSERT_TRUE(g_relayServer.SetCredentials(user.c_str(), password.c_str()));
+        upstream.ExpectCredentials(user + ":" + password);
+        Reply reply = Exchange("GET http://h/ HTTP/1.1\r\n\r\n");
+        EXPECT_EQ(0u, reply.data.find("HTTP/1.1 200")) << "length " << length << ": " << reply.data;
+    }
+}
+
+TEST_F(RelayServerTest, AuthRequiredIsHeldBackAndArmsTheRenewalOnlyAfterAnHour)
+{
+    CMainWindowStandIn mainWindow;
+    CTestServer upstream(CTestServer::AUTH_REQUIRED);
+    ASSERT_TRUE(g_relayServer.SetUpstream("127.0.0.1", upstream.Port()));
+    RenewalTime saved = g_lastPasswordRequestTime;
+
+    struct Case {
+        RenewalTime lastRequest;
+        bool armed;
+    };
+    const Case cases[] = {
+        {CurrentRenewalTime() - 3601, true},
+        {CurrentRenewalTime() - 60, false},
+    };
+    for (const Case& c : cases) {
+        g_lastPasswordRequestTime = c.lastRequest;
+        size_t before = upstream.Heads().size();
+        SOCKET s = Connect(m_port, 1500);
+        ASSERT_NE(INVALID_SOCKET, s);
+        SendAll(s, "GET http://h/ HTTP/1.1\r\n\r\n");
+        ASSERT_TRUE(WaitFor([&] { return upstream.Heads().size() > before; }));
+        EXPECT_EQ(c.armed, mainWindow.SawPasswordTimer(c.armed ? 10000 : 1500));
+        Reply reply = Receive(s);
+        EXPECT_TRUE(reply.timedOut);   // nothing reached the browser
+        EXPECT_EQ("", reply.data);
+        // The held-back upstream record goes when the browser side closes.
+        EXPECT_EQ(2, g_relayServer.GetConnectionCount());
+        closesocket(s);
+        EXPECT_TRUE(WaitFor([] { return g_relayServer.GetConnectionCount() == 0; }));
+    }
+    g_lastPasswordRequestTime = saved;
+}
+
+TEST_F(RelayServerTest, WrongCredentialsAtTinyproxyArmTheRenewal)
+{
+    CMainWindowStandIn mainWindow;
+    CTestServer origin;
+    RenewalTime saved = g_lastPasswordRequestTime;
+    g_lastPasswordRequestTime = 0;
+    ASSERT_TRUE(g_relayServer.SetCredentials(world::kProxyUser, "stale-password"));
+    SOCKET s = Connect(m_port, 2000);
+    ASSERT_NE(INVALID_SOCKET, s);
+    SendAll(s, Get(origin.Port(), "/"));
+    EXPECT_TRUE(mainWindow.SawPasswordTimer(15000));
+    Reply reply = Receive(s);
+    EXPECT_EQ(std::string::npos, reply.data.find("407")) << reply.data;
+    closesocket(s);
+    g_lastPasswordRequestTime = saved;
+}
+
+TEST_F(RelayServerTest, OverLongCredentialsAreRefusedAndTheOldOnesKeepWorking)
+{
+    CTestServer origin;
+    char saved[PROXY_PASSWORD_SIZE];
+    memcpy(saved, g_szProxyPassword, sizeof(saved));
+    std::string longPassword(63, 'p');
+    memcpy(g_szProxyPassword, longPassword.c_str(), longPassword.size() + 1);
+    EXPECT_FALSE(SetRelayCredentials(std::string(90, 'u').c_str()));  // 90 + 1 + 63 > 149
+    EXPECT_FALSE(SetRelayCredentials(nullptr));
+    memcpy(g_szProxyPassword, saved, sizeof(saved));
+
+    Reply reply = Exchange(Get(origin.Port(), "/"), false);
+    EXPECT_NE(std::string::npos, reply.data.find(" 200 ")) << reply.data;
+}
+
+TEST_F(RelayServerTest, NoUpstreamChosenGoesToPort8080)
+{
+    CTestServer fallback(CTestServer::ANSWER, RELAY_DEFAULT_UPSTREAM_PORT);
+    if (!fallback.Ok())
+        GTEST_SKIP() << "port 8080 is in use on this machine";
+    ASSERT_TRUE(g_relayServer.SetUpstream("", 0));
+    Reply reply = Exchange("GET http://h/fallback HTTP/1.1\r\n\r\n");
+    EXPECT_EQ("ok", BodyOf(reply.data));
+    ASSERT_EQ(1u, fallback.Heads().size());
+    EXPECT_EQ(0u, fallback.Heads()[0].find("GET http://h/fallback"));
+}
+
+TEST_F(RelayServerTest, RefusedUpstreamClosesTheBrowserSide)
+{
+    // A port that was just free: nothing listens there.
+    unsigned short closedPort;
+    {
+        CTestServer gone;
+        closedPort = gone.Port();
+    }
+    ASSERT_TRUE(g_relayServer.SetUpstream("127.0.0.1", closedPort));
+    Reply reply = Exchange("GET http://h/ HTTP/1.1\r\n\r\n", false);
+    EXPECT_TRUE(reply.closed);
+    EXPECT_EQ("", reply.data);
+    // An unresolvable name fails the same way.
+    ASSERT_TRUE(g_relayServer.SetUpstream("no-such-host.invalid", 80));
+    reply = Exchange("GET http://h/ HTTP/1.1\r\n\r\n", false);
+    EXPECT_TRUE(reply.closed);
+}
+
+TEST_F(RelayServerTest, OpenPairsKeepTheirUpstreamAfterASwitch)
+{
+    CTestServer first, second;
+    ASSERT_TRUE(g_relayServer.SetUpstream("127.0.0.1", first.Port()));
+    SOCKET old = Connect(m_port);
+    ASSERT_TRUE(SendAll(old, "GET http://h/1 HTTP/1.1\r\n\r\n"));
+    EXPECT_EQ("ok", BodyOf(Receive(old).data));
+
+    ASSERT_TRUE(g_relayServer.SetUpstream("127.0.0.1", second.Port()));
+    EXPECT_EQ("ok", BodyOf(Exchange("GET http://h/new HTTP/1.1\r\n\r\n").data));
+    ASSERT_TRUE(SendAll(old, "GET http://h/2 HTTP/1.1\r\n\r\n"));
+    EXPECT_EQ("ok", BodyOf(Receive(old).data));
+    closesocket(old);
+
+    EXPECT_EQ(2u, first.Heads().size());
+    ASSERT_EQ(1u, second.Heads().size());
+    EXPECT_EQ(0u, second.Heads()[0].find("GET http://h/new"));
+}
+
+TEST_F(RelayServerTest, ManyConcurrentConnectionsWithAbruptClosesLeaveNoRecords)
+{
+    CTestServer upstream;
+    upstream.SetAbortEveryThird(true);
+    ASSERT_TRUE(g_relayServer.SetUpstream("127.0.0.1", upstream.Port()));
+    const int kClients = 300;
+    std::atomic<int> answered(0);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.emplace_back([this, i, &answered] {
+            SOCKET s = Connect(m_port, 20000);
+            if (s == INVALID_SOCKET)
+                return;
+            std::string request = "GET http://h/bytes/" + std::to_string(1000 + i * 97) +
+                                  " HTTP/1.1\r\n\r\n";
+            switch (i % 5) {
+            case 0:  // gone before sending anything
+                Abort(s);
+                return;
+            case 1:  // reset right after the request
+                SendAll(s, request);
+                Abort(s);
+                return;
+            case 2:  // closed while the answer comes
+                SendAll(s, request);
+                Sleep(i % 7);
+                closesocket(s);
+                return;
+            default:
+                SendAll(s, request);
+                if (BodyOf(Receive(s).data).size() == static_cast<size_t>(1000 + i * 97))
+                    ++answered;
+                closesocket(s);
+            }
+        });
+    }
+    for (std::thread& t : clients)
+        t.join();
+    EXPECT_GT(answered.load(), 0);
+    EXPECT_TRUE(WaitFor([] { return g_relayServer.GetConnectionCount() == 0; }, 60000))
+        << g_relayServer.GetConnectionCount() << " records left";
+    // Still relaying afterwards.
+    upstream.SetAbortEveryThird(false);
+    EXPECT_EQ("ok", BodyOf(Exchange("GET http://h/after HTTP/1.1\r\n\r\n").data));
+}
+
+TEST_F(RelayServerTest, NoConnectionsOnOtherLocalAddresses)
+{
+    ULONG size = 16384;
+    std::vector<char> buffer(size);
+    IP_ADAPTER_ADDRESSES* adapters = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data());
+    if (GetAdaptersAddresses(AF_INET, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST, NULL,
+                             adapters, &size) == ERROR_BUFFER_OVERFLOW) {
+        buffer.resize(size);
+        adapters = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data());
+        GetAdaptersAddresses(AF_INET, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST, NULL,
+                             adapters, &size);
+    }
+    std::string other;
+    for (IP_ADAPTER_ADDRESSES* a = adapters; a && other.empty(); a = a->Next) {
+        for (IP_ADAPTER_UNICAST_ADDRESS* u = a->FirstUnicastAddress; u; u = u->Next) {
+            sockaddr_in* in = reinterpret_cast<sockaddr_in*>(u->Address.lpSockaddr);
+            if (in->sin_family == AF_INET && (ntohl(in->sin_addr.s_addr) >> 24) != 127) {
+                other = inet_ntoa(in->sin_addr);
+                break;
+            }
+        }
+    }
+    if (other.empty())
+        GTEST_SKIP() << "no local address besides loopback";
+    SOCKET s = Connect(m_port, 5000, other.c_str());
+    EXPECT_EQ(INVALID_SOCKET, s) << "the relay answered on " << other;
+    if (s != INVALID_SOCKET)
+        closesocket(s);
+}
