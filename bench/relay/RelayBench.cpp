@@ -1,0 +1,342 @@
+// What the relay costs a browser: the same workloads through the relay to the
+// world's tinyproxy (18201, with Basic authentication) and straight to that
+// tinyproxy with the same header written by the client. Each relay figure is
+// printed next to the direct one and as a ratio of it.
+//
+// Workloads: bulk throughput of one download; requests per second at 1, 10
+// and 100 concurrent clients (tinyproxy ends each connection after one
+// answer, so every request is a new connection); and 1000 connections held
+// open at once with the process memory they take. tinyproxy serves at most
+// 200 clients, so the last workload goes to a holding server of the bench's
+// own, through the relay and straight.
+#include "net/ProxyAuthorization.h"
+#include "net/RelayServer.h"
+#include "tests/net/RelayTestPeers.h"
+#include "tests/world/World.h"
+
+#include <psapi.h>
+#include <stdio.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace relaytest;
+
+namespace {
+
+const unsigned short kTinyproxy = world::kProxyPorts[0];
+const size_t kBulkBytes = 64u * 1024 * 1024;
+const int kBulkRepeats = 3;
+const int kClientCounts[] = {1, 10, 100};
+const DWORD kRateMs = 3000;
+const int kOpenConnections = 1000;
+
+double Now()
+{
+    static LARGE_INTEGER frequency = {};
+    if (frequency.QuadPart == 0)
+        QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+SIZE_T PrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                         sizeof(counters));
+    // Wine leaves PrivateUsage 0 but fills PagefileUsage, which counts the same.
+    return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+}
+
+SOCKET Listen(unsigned short& port)
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == SOCKET_ERROR ||
+        listen(s, SOMAXCONN) == SOCKET_ERROR) {
+        closesocket(s);
+        return INVALID_SOCKET;
+    }
+    int length = sizeof(address);
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return s;
+}
+
+// The origin behind tinyproxy: "/bytes/N" gives N bytes, anything else "ok";
+// one answer per connection, one short-lived thread per connection.
+class COrigin
+{
+public:
+    COrigin() : m_block(1 << 20)
+    {
+        for (size_t i = 0; i < m_block.size(); ++i)
+            m_block[i] = static_cast<char>(i * 31 + (i >> 8));
+        m_listener = Listen(m_port);
+        std::thread([this] {
+            for (;;) {
+                SOCKET s = accept(m_listener, nullptr, nullptr);
+                if (s == INVALID_SOCKET)
+                    return;
+                std::thread([this, s] { Serve(s); }).detach();
+            }
+        }).detach();
+    }
+    unsigned short Port() const { return m_port; }
+
+private:
+    void Serve(SOCKET s)
+    {
+        std::string head;
+        char buffer[4096];
+        while (head.find("\r\n\r\n") == std::string::npos) {
+            int n = recv(s, buffer, sizeof(buffer), 0);
+            if (n <= 0) {
+                closesocket(s);
+                return;
+            }
+            head.append(buffer, static_cast<size_t>(n));
+        }
+        size_t length = 2;
+        size_t at = head.find("/bytes/");
+        if (at != std::string::npos && at < head.find("\r\n"))
+            length = strtoul(head.c_str() + at + 7, nullptr, 10);
+        std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(length) +
+                             "\r\nConnection: close\r\n\r\n";
+        if (at == std::string::npos)
+            answer += "ok";
+        bool ok = SendAll(s, answer);
+        for (size_t sent = 0; ok && at != std::string::npos && sent < length;) {
+            int chunk = static_cast<int>(std::min(length - sent, m_block.size()));
+            int n = send(s, m_block.data(), chunk, 0);
+            ok = n > 0;
+            sent += n > 0 ? static_cast<size_t>(n) : 0;
+        }
+        shutdown(s, SD_SEND);
+        closesocket(s);
+    }
+
+    std::vector<char> m_block;
+    SOCKET m_listener = INVALID_SOCKET;
+    unsigned short m_port = 0;
+};
+
+// Accepts and keeps every connection open, reading nothing.
+class CHolder
+{
+public:
+    CHolder()
+    {
+        m_listener = Listen(m_port);
+        std::thread([this] {
+            for (;;) {
+                SOCKET s = accept(m_listener, nullptr, nullptr);
+                if (s == INVALID_SOCKET)
+                    return;
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_held.push_back(s);
+            }
+        }).detach();
+    }
+    unsigned short Port() const { return m_port; }
+    size_t Held()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_held.size();
+    }
+    void CloseAll()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (SOCKET s : m_held)
+            closesocket(s);
+        m_held.clear();
+    }
+
+private:
+    SOCKET m_listener = INVALID_SOCKET;
+    unsigned short m_port = 0;
+    std::mutex m_mutex;
+    std::vector<SOCKET> m_held;
+};
+
+// Where a client connects and what it sends: through the relay the request
+// goes without the header (the relay adds it); straight to tinyproxy the
+// client writes the same header line itself.
+struct CPath
+{
+    const char* name;
+    unsigned short port;
+    std::string authorization;   // header line with CR LF, or empty
+
+    std::string Request(unsigned short originPort, const std::string& path) const
+    {
+        std::string host = "127.0.0.1:" + std::to_string(originPort);
+        return "GET http://" + host + path + " HTTP/1.1\r\n" + authorization + "Host: " + host +
+               "\r\n\r\n";
+    }
+};
+
+// Best time of a whole download, in MB/s; 0 when it came short.
+double Bulk(const CPath& path, unsigned short originPort)
+{
+    double best = 0;
+    for (int r = 0; r < kBulkRepeats; ++r) {
+        SOCKET s = Connect(path.port, 60000);
+        if (s == INVALID_SOCKET)
+            return 0;
+        double start = Now();
+        SendAll(s, path.Request(originPort, "/bytes/" + std::to_string(kBulkBytes)));
+        size_t total = 0;
+        char buffer[65536];
+        for (;;) {
+            int n = recv(s, buffer, sizeof(buffer), 0);
+            if (n <= 0)
+                break;
+            total += static_cast<size_t>(n);
+        }
+        double ms = Now() - start;
+        closesocket(s);
+        if (total < kBulkBytes)
+            return 0;
+        double rate = static_cast<double>(kBulkBytes) / (1024.0 * 1024.0) / (ms / 1000.0);
+        if (rate > best)
+            best = rate;
+    }
+    return best;
+}
+
+// Answered requests per second with nClients clients in a loop.
+double Rate(const CPath& path, unsigned short originPort, int nClients)
+{
+    std::atomic<int> answered(0);
+    std::atomic<bool> stop(false);
+    std::vector<std::thread> clients;
+    std::string request = path.Request(originPort, "/ok");
+    double start = Now();
+    for (int i = 0; i < nClients; ++i) {
+        clients.emplace_back([&] {
+            while (!stop) {
+                SOCKET s = Connect(path.port, 10000);
+                if (s == INVALID_SOCKET)
+                    continue;
+                if (SendAll(s, request) && BodyOf(Receive(s).data) == "ok")
+                    ++answered;
+                closesocket(s);
+            }
+        });
+    }
+    Sleep(kRateMs);
+    stop = true;
+    for (std::thread& t : clients)
+        t.join();
+    return answered.load() * 1000.0 / (Now() - start);
+}
+
+struct COpenResult
+{
+    int opened = 0;
+    double ms = 0;
+    double bytesPerConnection = 0;
+};
+
+// kOpenConnections clients that each send one request and stay open; the
+// memory grown by the time the holder has them all.
+COpenResult HoldOpen(unsigned short port, CHolder& holder, bool relayed)
+{
+    COpenResult result;
+    std::vector<SOCKET> clients;
+    SIZE_T before = PrivateBytes();
+    double start = Now();
+    std::string request = "GET http://127.0.0.1/held HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    for (int i = 0; i < kOpenConnections; ++i) {
+        SOCKET s = Connect(port, 20000);
+        if (s == INVALID_SOCKET)
+            continue;
+        SendAll(s, request);
+        clients.push_back(s);
+    }
+    DWORD waitStart = GetTickCount();
+    while ((holder.Held() < clients.size() ||
+            (relayed && g_relayServer.GetConnectionCount() < 2 * static_cast<long>(clients.size()))) &&
+           GetTickCount() - waitStart < 60000)
+        Sleep(10);
+    result.ms = Now() - start;
+    result.opened = static_cast<int>(holder.Held());
+    SIZE_T after = PrivateBytes();
+    if (!clients.empty())
+        result.bytesPerConnection = (static_cast<double>(after) - static_cast<double>(before)) /
+                                    static_cast<double>(clients.size());
+    for (SOCKET s : clients)
+        closesocket(s);
+    holder.CloseAll();
+    waitStart = GetTickCount();
+    while (g_relayServer.GetConnectionCount() != 0 && GetTickCount() - waitStart < 60000)
+        Sleep(10);
+    return result;
+}
+
+void Row(const char* what, double relay, double direct, const char* unit)
+{
+    printf("%-34s relay %12.1f %-6s direct %12.1f %-6s ratio %6.3f\n", what, relay, unit, direct,
+           unit, direct > 0 ? relay / direct : 0.0);
+}
+
+}  // namespace
+
+int wmain()
+{
+    EnsureWinsock();
+    SOCKET probe = Connect(kTinyproxy, 2000);
+    if (probe == INVALID_SOCKET) {
+        printf("bench_relay: no tinyproxy on %u; start the world (tests/world/world.sh start)\n",
+               kTinyproxy);
+        return 1;
+    }
+    closesocket(probe);
+
+    g_relayServer.m_nListenPort = 0;
+    g_relayServer.SetCredentials(world::kProxyUser, world::kProxyPassword);
+    g_relayServer.SetUpstream(world::kHost, kTinyproxy);
+    g_relayServer.Start();
+    DWORD start = GetTickCount();
+    while (g_relayServer.GetListeningPort() == 0 && !g_relayServer.StartFailed() &&
+           GetTickCount() - start < 10000)
+        Sleep(10);
+    if (g_relayServer.GetListeningPort() == 0) {
+        printf("bench_relay: the relay did not start\n");
+        return 1;
+    }
+
+    char line[PROXY_AUTHORIZATION_LINE_BUFFER];
+    g_relayServer.FormatAuthorizationLine(line, sizeof(line));
+    CPath relay = {"relay", static_cast<unsigned short>(g_relayServer.GetListeningPort()), ""};
+    CPath direct = {"direct", kTinyproxy, line};
+    COrigin origin;
+
+    printf("bench_relay: relay on %d, tinyproxy on %u, origin on %u\n",
+           g_relayServer.GetListeningPort(), kTinyproxy, origin.Port());
+    char what[64];
+    snprintf(what, sizeof(what), "bulk %u MB, one connection", static_cast<unsigned>(kBulkBytes >> 20));
+    Row(what, Bulk(relay, origin.Port()), Bulk(direct, origin.Port()), "MB/s");
+    for (int clients : kClientCounts) {
+        snprintf(what, sizeof(what), "requests, %d concurrent", clients);
+        Row(what, Rate(relay, origin.Port(), clients), Rate(direct, origin.Port(), clients), "req/s");
+    }
+
+    CHolder holder;
+    g_relayServer.SetUpstream(world::kHost, holder.Port());
+    COpenResult held = HoldOpen(relay.port, holder, true);
+    COpenResult straight = HoldOpen(holder.Port(), holder, false);
+    printf("%d connections open: relay %d, direct %d\n", kOpenConnections, held.opened, straight.opened);
+    Row("  time to open them all", held.ms, straight.ms, "ms");
+    Row("  memory per connection", held.bytesPerConnection, straight.bytesPerConnection, "bytes");
+    return 0;
+}
