@@ -1,3 +1,4 @@
+// Tests of the Base64 encoding against known values.
 #include "net/Base64.h"
 #include "net/ProxyAuthorization.h"
 
@@ -8,19 +9,20 @@
 
 namespace {
 
-struct Vector {
+struct Vector
+{
     const char* input;
     const char* padded;  // RFC 4648, section 10
 };
 
 const Vector kRfcVectors[] = {
-    {"", ""},
-    {"f", "Zg=="},
-    {"fo", "Zm8="},
-    {"foo", "Zm9v"},
-    {"foob", "Zm9vYg=="},
-    {"fooba", "Zm9vYmE="},
-    {"foobar", "Zm9vYmFy"},
+    { "", "" },
+    { "f", "Zg==" },
+    { "fo", "Zm8=" },
+    { "foo", "Zm9v" },
+    { "foob", "Zm9vYg==" },
+    { "fooba", "Zm9vYmE=" },
+    { "foobar", "Zm9vYmFy" },
 };
 
 std::string Unpadded(const char* in)
@@ -99,17 +101,17 @@ TEST(Base64Test, AuthorizationHeaderOfFourCharacterCredentials)
 
 TEST(Base64Test, AuthorizationHeaderTable)
 {
-    struct Case {
+    struct Case
+    {
         const char* user;
         const char* password;
         const char* line;
     };
     const Case cases[] = {
-        {"corvane", "tessaly-relay-pass",
-         "Proxy-Authorization: Basic Y29ydmFuZTp0ZXNzYWx5LXJlbGF5LXBhc3M="},
-        {"a", "b", "Proxy-Authorization: Basic YTpi"},
-        {"", "", "Proxy-Authorization: Basic Og=="},
-        {nullptr, "x", "Proxy-Authorization: Basic Ong="},
+        { "corvane", "tessaly-relay-pass", "Proxy-Authorization: Basic Y29ydmFuZTp0ZXNzYWx5LXJlbGF5LXBhc3M=" },
+        { "a", "b", "Proxy-Authorization: Basic YTpi" },
+        { "", "", "Proxy-Authorization: Basic Og==" },
+        { nullptr, "x", "Proxy-Authorization: Basic Ong=" },
     };
     for (const Case& c : cases) {
         char line[PROXY_AUTHORIZATION_LINE_BUFFER];
