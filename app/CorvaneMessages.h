@@ -2,6 +2,7 @@
 // which other windows reach it; what the workers post is in net/WorkerMessages.h.
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
 #include "net/WorkerMessages.h"

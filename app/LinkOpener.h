@@ -4,6 +4,7 @@
 // machine (app/links/).
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 #include <shellapi.h>
 

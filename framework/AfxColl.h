@@ -1,6 +1,7 @@
 // Collections: the doubly linked list template with positions.
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 #include <stddef.h>
 

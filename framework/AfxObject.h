@@ -1,6 +1,7 @@
 // Root object, run-time class information and dynamic creation.
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
 #ifndef AFXAPI

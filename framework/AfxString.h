@@ -2,6 +2,7 @@
 // code-page conversions.
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 #include <oleauto.h>
 #include <stdarg.h>

@@ -1,6 +1,7 @@
 // Synchronisation objects.
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
 class CSyncObject

@@ -1,6 +1,7 @@
 // Threads: worker threads and user-interface threads with a message loop.
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 #include "AfxObject.h"
 

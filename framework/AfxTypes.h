@@ -1,6 +1,7 @@
 // Points, sizes and rectangles: thin value types over the Win32 structures.
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
 // windowsx.h is not used: its macros (SubclassWindow, CopyRgn...) clash

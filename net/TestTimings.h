@@ -3,6 +3,7 @@
 // run of the program pays one test of a flag per step.
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
 // Timed steps. "Unit" is what one test thread takes on: a proxy of the speed

@@ -2,6 +2,7 @@
 // the relay's timer id, and the window they post to.
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
 // Posted to the main window (g_hMainWnd), except WM_TEST_PROGRESS, which goes

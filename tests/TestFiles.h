@@ -2,6 +2,7 @@
 // directory that goes away with everything in it.
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
 #include <stdio.h>

@@ -2,6 +2,7 @@
 // that placement can be checked against any virtual screen without a window.
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
 // TipDirection code = 16 x side + position. Sides: 0 below the point (anchor

@@ -4,6 +4,7 @@
 
 #include "tests/e2e/ScreenPixels.h"
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
 #include <algorithm>

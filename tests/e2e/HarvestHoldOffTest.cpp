@@ -59,8 +59,9 @@ TEST_F(HarvestHoldOffTest, HideCommandsWaitForTheHarvest)
         Click(kHideIPId);
         std::wstring text;
         answered = WaitUntil([&] { return FindMessageBox(&text) != nullptr; }, 1000);
-        if (answered)
+        if (answered) {
             EXPECT_EQ(L"There is no proxy to hide ip, please get proxy firstly.", AnswerMessageBox());
+        }
     }
     EXPECT_TRUE(answered);
 }

@@ -3,6 +3,7 @@
 
 #include "tests/TestFiles.h"
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
 #include <functional>

@@ -3,6 +3,7 @@
 // list-view messages carry pointers that are not carried across.
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 #include <commctrl.h>
 

@@ -2,6 +2,7 @@
 // the window tests use it too).
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
 #include <vector>

@@ -4,6 +4,7 @@
 
 #include "tests/e2e/ProgramUnderTest.h"
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
 #include <string>
@@ -33,8 +34,11 @@ inline HWND RestPointerOn(const ProgramUnderTest& program, HWND control, const s
     std::wstring seen;
     HWND tip = nullptr;
     for (int attempt = 0; attempt < 3 && !tip; ++attempt) {
-        SetCursorPos(screen.x, screen.y);
-        PostMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+        // Each try rests on a point of its own: the display may report the
+        // pointer's earlier place after it was set here, the tip then sees
+        // it gone and hides, and it ignores a second move to the same point.
+        SetCursorPos(screen.x + attempt, screen.y);
+        PostMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(centre.x + attempt, centre.y));
         WaitUntil(
             [&] {
                 HWND shown = VisibleTip(program);

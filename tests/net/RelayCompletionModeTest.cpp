@@ -81,10 +81,11 @@ TEST_P(RelayCompletionModeTest, BodiesArriveWholeAndInOrderBothWays)
     }
 
     // Where the system offers the mode, the relay really takes the short way.
-    if (GetParam().bSkipPort && RelaySkipPortIsSafe())
+    if (GetParam().bSkipPort && RelaySkipPortIsSafe()) {
         EXPECT_GT(g_relayServer.GetImmediateCount(), immediateBefore);
-    else if (!GetParam().bSkipPort)
+    } else if (!GetParam().bSkipPort) {
         EXPECT_EQ(immediateBefore, g_relayServer.GetImmediateCount());
+    }
 }
 
 TEST_P(RelayCompletionModeTest, ThousandAndTwentyFourConnectionsHeldOpenAreAllAnswered)

@@ -176,6 +176,8 @@ inline std::string HeaderValue(const std::string& head, const std::string& name)
 // it answers the same way, accepts CONNECT by echoing the tunnel, and in
 // 407 mode answers every request "407 Proxy Authentication Required". In
 // ECHO mode it sends back every byte from the first on (a tunnel's far end).
+// One thread serves every connection with non-blocking sockets: a test holds
+// over a thousand open, more threads than a 32-bit Wine process can start.
 class CTestServer
 {
 public:
@@ -195,8 +197,9 @@ public:
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        u_long nonBlocking = 1;
         if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == SOCKET_ERROR ||
-            listen(m_listener, SOMAXCONN) == SOCKET_ERROR) {
+            listen(m_listener, SOMAXCONN) == SOCKET_ERROR || ioctlsocket(m_listener, FIONBIO, &nonBlocking) != 0) {
             closesocket(m_listener);
             m_listener = INVALID_SOCKET;
             return;
@@ -204,23 +207,18 @@ public:
         int length = sizeof(address);
         getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
         m_port = ntohs(address.sin_port);
-        m_acceptThread = std::thread([this] { AcceptLoop(); });
+        m_thread = std::thread([this] { Loop(); });
     }
 
     ~CTestServer()
     {
         m_stopping = true;
+        if (m_thread.joinable())
+            m_thread.join();
         if (m_listener != INVALID_SOCKET)
             closesocket(m_listener);
-        if (m_acceptThread.joinable())
-            m_acceptThread.join();
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            for (SOCKET s : m_open)
-                shutdown(s, SD_BOTH);
-        }
-        for (std::thread& t : m_threads)
-            t.join();
+        for (CPeer& peer : m_peers)
+            closesocket(peer.s);
     }
 
     bool Ok() const { return m_listener != INVALID_SOCKET; }
@@ -243,82 +241,148 @@ public:
     void SetAbortEveryThird(bool on) { m_abortEveryThird = on; }
 
 private:
-    void AcceptLoop()
+    enum Ending
     {
+        KEEP_OPEN,
+        CLOSE,  // once the answer is out, end the sending side and close
+        RESET,  // once the half answer is out, close with a reset
+        CLOSE_NOW
+    };
+    struct CPeer
+    {
+        SOCKET s;
+        int number;
+        bool tunnel;
+        std::string pending;  // received, not yet a whole request
+        std::string outbox;   // to send
+        size_t sent;          // of outbox
+        Ending ending;
+    };
+
+    void Loop()
+    {
+        std::vector<char> block(65536);
+        std::vector<WSAPOLLFD> polled;
         while (!m_stopping) {
-            SOCKET s = accept(m_listener, nullptr, nullptr);
-            if (s == INVALID_SOCKET)
-                return;
-            int number = ++m_connections;
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_open.push_back(s);
-            m_threads.emplace_back([this, s, number] { Serve(s, number); });
+            polled.clear();
+            polled.push_back({ m_listener, POLLRDNORM, 0 });
+            for (const CPeer& peer : m_peers) {
+                SHORT events = peer.ending == KEEP_OPEN ? POLLRDNORM : 0;
+                if (peer.sent < peer.outbox.size())
+                    events |= POLLWRNORM;
+                polled.push_back({ peer.s, events, 0 });
+            }
+            // A short wait, so that the destructor is seen soon.
+            if (WSAPoll(polled.data(), static_cast<ULONG>(polled.size()), 20) <= 0)
+                continue;
+            if (polled[0].revents & POLLRDNORM)
+                AcceptAll();
+            // New peers were added at the end; only those polled are looked at.
+            for (size_t i = polled.size() - 1; i >= 1; --i) {
+                CPeer& peer = m_peers[i - 1];
+                SHORT revents = polled[i].revents;
+                if (revents & (POLLRDNORM | POLLHUP | POLLERR))
+                    ReadFrom(peer, block);
+                if (peer.ending != CLOSE_NOW && (revents & POLLWRNORM))
+                    WriteTo(peer);
+                if (peer.ending != KEEP_OPEN && peer.sent == peer.outbox.size())
+                    Finish(peer);
+                if (peer.ending == CLOSE_NOW) {
+                    closesocket(peer.s);
+                    m_peers.erase(m_peers.begin() + static_cast<std::ptrdiff_t>(i - 1));
+                }
+            }
         }
     }
 
-    void Serve(SOCKET s, int number)
+    void AcceptAll()
     {
-        DWORD timeout = 60000;
-        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof(timeout));
-        std::string pending;
-        char buffer[65536];
-        bool tunnel = m_mode == ECHO;
         for (;;) {
-            int n = recv(s, buffer, sizeof(buffer), 0);
-            if (n <= 0)
+            SOCKET s = accept(m_listener, nullptr, nullptr);
+            if (s == INVALID_SOCKET)
+                return;
+            u_long nonBlocking = 1;
+            ioctlsocket(s, FIONBIO, &nonBlocking);
+            m_peers.push_back({ s, ++m_connections, m_mode == ECHO, std::string(), std::string(), 0, KEEP_OPEN });
+        }
+    }
+
+    void ReadFrom(CPeer& peer, std::vector<char>& block)
+    {
+        if (peer.ending != KEEP_OPEN)
+            return;
+        int n = recv(peer.s, block.data(), static_cast<int>(block.size()), 0);
+        if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK)
+            return;
+        if (n <= 0) {
+            // What is still to send goes first, as a blocking server would have.
+            peer.ending = n == 0 ? CLOSE : CLOSE_NOW;
+            return;
+        }
+        if (peer.tunnel) {
+            peer.outbox.append(block.data(), static_cast<size_t>(n));
+            return;
+        }
+        peer.pending.append(block.data(), static_cast<size_t>(n));
+        while (peer.ending == KEEP_OPEN && !peer.tunnel) {
+            size_t head = peer.pending.find("\r\n\r\n");
+            if (head == std::string::npos)
                 break;
-            if (tunnel) {
-                if (!SendAll(s, std::string(buffer, static_cast<size_t>(n))))
-                    break;
-                continue;
+            std::string headText = peer.pending.substr(0, head + 4);
+            size_t bodyLength = strtoul(HeaderValue(headText, "Content-Length").c_str(), nullptr, 10);
+            if (peer.pending.size() < head + 4 + bodyLength)
+                break;
+            std::string body = peer.pending.substr(head + 4, bodyLength);
+            peer.pending.erase(0, head + 4 + bodyLength);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_heads.push_back(headText);
             }
-            pending.append(buffer, static_cast<size_t>(n));
-            bool keepGoing = true;
-            while (keepGoing) {
-                size_t head = pending.find("\r\n\r\n");
-                if (head == std::string::npos)
-                    break;
-                std::string headText = pending.substr(0, head + 4);
-                size_t bodyLength = strtoul(HeaderValue(headText, "Content-Length").c_str(), nullptr, 10);
-                if (pending.size() < head + 4 + bodyLength)
-                    break;
-                std::string body = pending.substr(head + 4, bodyLength);
-                pending.erase(0, head + 4 + bodyLength);
-                {
-                    std::lock_guard<std::mutex> lock(m_mutex);
-                    m_heads.push_back(headText);
-                }
-                if (headText.compare(0, 8, "CONNECT ") == 0 && m_mode == ANSWER) {
-                    tunnel = SendAll(s, "HTTP/1.1 200 Connection established\r\n\r\n");
-                    if (tunnel && !pending.empty())
-                        SendAll(s, pending);
-                    pending.clear();
-                    break;
-                }
-                std::string answer = Answer(headText, body);
-                if (m_abortEveryThird && number % 3 == 0) {
-                    SendAll(s, answer.substr(0, answer.size() / 2));
-                    linger l = { 1, 0 };
-                    setsockopt(s, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&l), sizeof(l));
-                    goto done;
-                }
-                keepGoing = SendAll(s, answer);
+            if (headText.compare(0, 8, "CONNECT ") == 0 && m_mode == ANSWER) {
+                peer.outbox += "HTTP/1.1 200 Connection established\r\n\r\n" + peer.pending;
+                peer.pending.clear();
+                peer.tunnel = true;
+                break;
+            }
+            std::string answer = Answer(headText, body);
+            if (m_abortEveryThird && peer.number % 3 == 0) {
+                peer.outbox += answer.substr(0, answer.size() / 2);
+                peer.ending = RESET;
+            } else {
+                peer.outbox += answer;
                 if (headText.find("Connection: close") != std::string::npos)
-                    keepGoing = false;
-                if (!keepGoing) {
-                    shutdown(s, SD_SEND);
-                    tunnel = false;
-                    pending.clear();
-                    goto done;
-                }
+                    peer.ending = CLOSE;
             }
         }
-    done:
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (SOCKET& open : m_open)
-            if (open == s)
-                open = INVALID_SOCKET;
-        closesocket(s);
+    }
+
+    void WriteTo(CPeer& peer)
+    {
+        while (peer.sent < peer.outbox.size()) {
+            int chunk = static_cast<int>(std::min<size_t>(peer.outbox.size() - peer.sent, 65536));
+            int n = send(peer.s, peer.outbox.data() + peer.sent, chunk, 0);
+            if (n <= 0) {
+                if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK)
+                    return;
+                peer.ending = CLOSE_NOW;
+                return;
+            }
+            peer.sent += static_cast<size_t>(n);
+        }
+        peer.outbox.clear();
+        peer.sent = 0;
+    }
+
+    // The answer is out: end the connection as it asked.
+    void Finish(CPeer& peer)
+    {
+        if (peer.ending == CLOSE) {
+            shutdown(peer.s, SD_SEND);
+        } else if (peer.ending == RESET) {
+            linger l = { 1, 0 };
+            setsockopt(peer.s, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&l), sizeof(l));
+        }
+        peer.ending = CLOSE_NOW;
     }
 
     std::string Answer(const std::string& head, const std::string& body)
@@ -355,10 +419,9 @@ private:
     std::atomic<bool> m_stopping{ false };
     std::atomic<int> m_connections{ 0 };
     std::atomic<bool> m_abortEveryThird{ false };
-    std::thread m_acceptThread;
+    std::thread m_thread;
+    std::vector<CPeer> m_peers;  // the serving thread's
     std::mutex m_mutex;
-    std::vector<std::thread> m_threads;
-    std::vector<SOCKET> m_open;
     std::vector<std::string> m_heads;
     std::string m_expected;
 };

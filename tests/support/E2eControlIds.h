@@ -4,6 +4,7 @@
 // the tests as it would fail any outside tool.
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
 // The main window's controls.

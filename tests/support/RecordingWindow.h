@@ -2,6 +2,7 @@
 // tests' stand-in for the main window and the progress dialog.
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
 #include <deque>

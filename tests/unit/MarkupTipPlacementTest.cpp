@@ -123,14 +123,18 @@ TEST(MarkupTipPlacementTest, SmallBalloonsStayOnRandomScreens)
             << "," << screen.top << "," << screen.right << "," << screen.bottom << " anchor " << p.anchor.x << ","
             << p.anchor.y << " size " << cx << "x" << cy;
         int side = p.nCode >> 4;
-        if (side == 0)
+        if (side == 0) {
             ASSERT_EQ(0, p.anchor.y);
-        if (side == 1)
+        }
+        if (side == 1) {
             ASSERT_EQ(p.window.bottom, p.anchor.y);
-        if (side == 2)
+        }
+        if (side == 2) {
             ASSERT_EQ(0, p.anchor.x);
-        if (side == 3)
+        }
+        if (side == 3) {
             ASSERT_EQ(p.window.right, p.anchor.x);
+        }
         // The axis of the anchor never changes.
         ASSERT_EQ(side < 2, (nCode >> 4) < 2);
     }

@@ -4,6 +4,7 @@
 // test ends instead of hanging.
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
 #include <functional>

@@ -4,6 +4,7 @@
 // checked on the test's own thread once the modal loop has returned.
 #pragma once
 
+#include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 #include <commctrl.h>
 

@@ -153,8 +153,9 @@ TEST_F(PushMessageTest, FourTypes)
             EXPECT_EQ(c.exitText, CModalScript::Text(GetDlgItem(h, IDC_PUSH_EXIT)));
             HWND hWebSite = GetDlgItem(h, IDC_PUSH_WEBSITE);
             EXPECT_EQ(c.webSite, IsWindowVisible(hWebSite) != FALSE);
-            if (c.webSiteText != NULL)
+            if (c.webSiteText != NULL) {
                 EXPECT_EQ(c.webSiteText, CModalScript::Text(hWebSite));
+            }
             dlg.EndDialog(IDABORT);
             return true;
         });
