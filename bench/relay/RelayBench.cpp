@@ -23,6 +23,7 @@
 #include <psapi.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -35,9 +36,10 @@ namespace {
 
 const unsigned short kTinyproxy = world::kProxyPorts[0];
 size_t g_nBulkBytes = 64u * 1024 * 1024;
-int g_nBulkRepeats = 3;
+int g_nBulkRounds = 5;
 const int kClientCounts[] = { 1, 10, 100 };
-DWORD g_dwRateMs = 3000;
+DWORD g_dwRateMs = 1000;  // each of g_nRateRounds
+int g_nRateRounds = 3;
 const int kOpenConnections = 1024;
 const char kHeldAnswer[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
 
@@ -199,33 +201,66 @@ struct CPath
     }
 };
 
-// Best time of a whole download, in MB/s; 0 when it came short.
-double Bulk(const CPath& path, unsigned short originPort)
+// The paths a workload runs on, in the order of the columns.
+enum PathIndex
 {
-    double best = 0;
-    for (int r = 0; r < g_nBulkRepeats; ++r) {
-        SOCKET s = Connect(path.port, 60000);
-        if (s == INVALID_SOCKET)
-            return 0;
-        double start = Now();
-        SendAll(s, path.Request(originPort, "/bytes/" + std::to_string(g_nBulkBytes)));
-        size_t total = 0;
-        char buffer[65536];
-        for (;;) {
-            int n = recv(s, buffer, sizeof(buffer), 0);
-            if (n <= 0)
-                break;
-            total += static_cast<size_t>(n);
-        }
-        double ms = Now() - start;
-        closesocket(s);
-        if (total < g_nBulkBytes)
-            return 0;
-        double rate = static_cast<double>(g_nBulkBytes) / (1024.0 * 1024.0) / (ms / 1000.0);
-        if (rate > best)
-            best = rate;
+    kDirect,
+    kBare,
+    kBareSkip,
+    kRelayPort,
+    kRelay,
+    kPathCount,
+};
+const char* const kPathNames[kPathCount] = { "direct", "bare forwarder", "bare forwarder, skip port",
+                                             "relay, port only", "relay" };
+
+// One whole download, in MB/s; 0 when it came short.
+double Download(const CPath& path, unsigned short originPort)
+{
+    SOCKET s = Connect(path.port, 60000);
+    if (s == INVALID_SOCKET)
+        return 0;
+    double start = Now();
+    SendAll(s, path.Request(originPort, "/bytes/" + std::to_string(g_nBulkBytes)));
+    size_t total = 0;
+    char buffer[65536];
+    for (;;) {
+        int n = recv(s, buffer, sizeof(buffer), 0);
+        if (n <= 0)
+            break;
+        total += static_cast<size_t>(n);
     }
-    return best;
+    double ms = Now() - start;
+    closesocket(s);
+    if (total < g_nBulkBytes)
+        return 0;
+    return static_cast<double>(g_nBulkBytes) / (1024.0 * 1024.0) / (ms / 1000.0);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The median of each path's figures, the paths taking turns in every round.
+// One download or one second of requests goes at one of a few speeds set by
+// how the platform wakes the threads that carry the blocks (seen here: from 5
+// to 80 MB/s through the same path): taking turns gives every path the same
+// machine, and the median reads the path, not its luckiest or unluckiest run.
+template <typename SetMode, typename Measure>
+void TakingTurns(int nRounds, SetMode setMode, Measure measure, double (&value)[kPathCount])
+{
+    std::vector<double> figures[kPathCount];
+    for (int r = 0; r < nRounds; ++r) {
+        for (int p = 0; p < kPathCount; ++p) {
+            setMode(p);
+            figures[p].push_back(measure(p));
+        }
+    }
+    for (int p = 0; p < kPathCount; ++p)
+        value[p] = Median(figures[p]);
 }
 
 // Answered requests per second with nClients clients in a loop.
@@ -303,19 +338,6 @@ COpenResult HoldOpen(unsigned short port, CHolder& holder, bool relayed)
     return result;
 }
 
-// The paths a workload runs on, in the order of the columns.
-enum PathIndex
-{
-    kDirect,
-    kBare,
-    kBareSkip,
-    kRelayPort,
-    kRelay,
-    kPathCount,
-};
-const char* const kPathNames[kPathCount] = { "direct", "bare forwarder", "bare forwarder, skip port",
-                                             "relay, port only", "relay" };
-
 void Header()
 {
     printf("%-28s %10s %10s %10s %10s %10s %8s %8s %8s\n", "workload", "direct", "bare", "bare+skip", "relay/port",
@@ -345,8 +367,8 @@ int wmain(int argc, wchar_t** argv)
     bool bQuick = argc > 1 && wcscmp(argv[1], L"--quick") == 0;
     if (bQuick) {
         g_nBulkBytes = 16u * 1024 * 1024;
-        g_nBulkRepeats = 1;
-        g_dwRateMs = 1000;
+        g_nBulkRounds = 5;
+        g_dwRateMs = 500;
     }
     EnsureWinsock();
     SOCKET probe = Connect(kTinyproxy, 2000);
@@ -398,17 +420,13 @@ int wmain(int argc, wchar_t** argv)
     char what[64];
     double value[kPathCount];
     snprintf(what, sizeof(what), "bulk %u MB, one connection", static_cast<unsigned>(g_nBulkBytes >> 20));
-    for (int p = 0; p < kPathCount; ++p) {
-        useMode(p);
-        value[p] = Bulk(paths[p], origin.Port());
-    }
+    TakingTurns(
+        g_nBulkRounds, useMode, [&](int p) { return Download(paths[p], origin.Port()); }, value);
     Row(what, value, "MB/s");
     for (int clients : kClientCounts) {
         snprintf(what, sizeof(what), "requests, %d concurrent", clients);
-        for (int p = 0; p < kPathCount; ++p) {
-            useMode(p);
-            value[p] = Rate(paths[p], origin.Port(), clients);
-        }
+        TakingTurns(
+            g_nRateRounds, useMode, [&](int p) { return Rate(paths[p], origin.Port(), clients); }, value);
         Row(what, value, "req/s");
     }
     // Whether the system took the mode, and whether the path was used.
