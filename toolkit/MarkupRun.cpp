@@ -6,6 +6,7 @@
 #include "toolkit/MarkupExtent.h"
 #include "toolkit/MarkupWrap.h"
 
+#include <limits.h>
 #include <wctype.h>
 
 #include <algorithm>
@@ -68,10 +69,11 @@ CSize CMarkupRun::Run(const CString& sRun)
 
     const MarkupSpan text(sText);
     int nPos = 0;
+    int nTaglessFrom = INT_MAX;
     while (nPos < text.n) {
         const int nBefore = nPos;
         CString sTag;
-        CString sPlain = CMarkupDrawer::GetNextRun(text, nPos, sTag);
+        CString sPlain = CMarkupDrawer::GetNextRun(text, nPos, sTag, nTaglessFrom);
         if (!sPlain.IsEmpty())
             LayText(sPlain);
         if (!sTag.IsEmpty())
