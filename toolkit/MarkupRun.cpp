@@ -4,12 +4,14 @@
 #include "toolkit/MarkupRun.h"
 
 #include "toolkit/MarkupExtent.h"
+#include "toolkit/MarkupJustify.h"
 #include "toolkit/MarkupWrap.h"
 
 #include <limits.h>
 #include <wctype.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -224,19 +226,22 @@ int CMarkupRun::DrawPiece(CString sPiece, int nPieceWidth, int yText, int cyText
         m_nRemainWidth += size.cx - nPieceWidth;
         nPieceWidth = size.cx;
     }
-    if (line.nAlign == 3 && line.bWrapped) {
-        const int nExtra = (m_nW + m_rect.left - m_x) - m_nRemainWidth;
-        if (nExtra > 0 && m_nRemainBreaks > 0)
-            ::SetTextJustification(hDC, nExtra, m_nRemainBreaks);
-        else
-            ::SetTextJustification(hDC, 0, 0);
-    }
+    int nExtra = 0;
+    if (line.nAlign == 3 && line.bWrapped)
+        nExtra = (m_nW + m_rect.left - m_x) - m_nRemainWidth;
     m_nRemainWidth -= nPieceWidth;
     SIZE size = { 0, 0 };
-    if (sPiece.GetLength() > 0)
-        ::GetTextExtentPoint32W(hDC, sPiece, sPiece.GetLength(), &size);
-    m_d.AddHyperlinkArea(m_x, yText, m_x + size.cx, yText + cyText);
-    ::TextOutW(hDC, m_x, yText, sPiece, sPiece.GetLength());
+    if (nExtra > 0 && m_nRemainBreaks > 0) {
+        std::vector<int> dx;
+        size.cx = MarkupJustifiedAdvances(hDC, sPiece, sPiece.GetLength(), nExtra, m_nRemainBreaks, dx);
+        m_d.AddHyperlinkArea(m_x, yText, m_x + size.cx, yText + cyText);
+        ::ExtTextOutW(hDC, m_x, yText, 0, NULL, sPiece, static_cast<UINT>(sPiece.GetLength()), dx.data());
+    } else {
+        if (sPiece.GetLength() > 0)
+            ::GetTextExtentPoint32W(hDC, sPiece, sPiece.GetLength(), &size);
+        m_d.AddHyperlinkArea(m_x, yText, m_x + size.cx, yText + cyText);
+        ::TextOutW(hDC, m_x, yText, sPiece, sPiece.GetLength());
+    }
     m_nRemainBreaks -= CountBlanks(sPiece, sPiece.GetLength());
     if (m_d.m_curStyle.m_bOverline && size.cx > 0) {
         HPEN hPen = ::CreatePen(PS_SOLID, m_d.m_curStyle.m_nWeight >= 700 ? 2 : 1, m_d.m_curStyle.m_crText);
