@@ -1,5 +1,7 @@
-// Mark-up runs through the drawer's entry points only: animated strips whose
-// frames move on between measuring and drawing.
+// Mark-up runs through the drawer's entry points only: closing tags that
+// match or do not, font attributes, the disabled drawer, an image in the hot
+// link, a rule in percent, and animated strips whose frames move on between
+// measuring and drawing.
 #include <gtest/gtest.h>
 
 #include "tests/unit/MarkupLayoutSupport.h"
@@ -13,6 +15,11 @@ const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kRed = RGB(255, 0, 0);
 const COLORREF kGreen = RGB(0, 160, 0);
 const COLORREF kOrange = RGB(255, 128, 0);
+
+bool IsGrey(COLORREF cr)
+{
+    return GetRValue(cr) == GetGValue(cr) && GetGValue(cr) == GetBValue(cr) && cr != kWhite && cr != RGB(0, 0, 0);
+}
 
 class MarkupRunTest : public ::testing::Test
 {
@@ -36,10 +43,131 @@ protected:
         return canvas.Pixels();
     }
     int CountOf(COLORREF cr) const { return canvas.Count(cr, 0, 0, canvas.Width(), canvas.Height()); }
+    int CountGrey() const
+    {
+        int n = 0;
+        for (COLORREF cr : canvas.Pixels())
+            n += IsGrey(cr) ? 1 : 0;
+        return n;
+    }
 
     CMarkupCanvas canvas{ 300, 100 };
     CMarkupDrawer drawer;
 };
+
+// Pairs of texts that must draw alike, and a third that must not: the
+// check that the comparison can see the difference at all.
+struct SameDrawing
+{
+    const wchar_t* text;
+    const wchar_t* same;
+    const wchar_t* other;
+};
+
+TEST_F(MarkupRunTest, AClosingTagPopsOnlyTheStyleItsOpeningPushed)
+{
+    const SameDrawing cases[] = {
+        // "</i>" does not match the bold on top: the bold stays.
+        { L"<b>HHH</i>HHH", L"<b>HHH</b><b>HHH</b>", L"<b>HHH</b>HHH" },
+        { L"</b>HHH", L"HHH", L"<b>HHH</b>" },
+        // "</i>" meets the underline on top and is ignored; "</u>" pops to
+        // the italic style, which holds for the rest of the text.
+        { L"<i><u>HHH</i></u>HHH", L"<i><u>HHH</u></i><i>HHH</i>", L"<i><u>HHH</u></i>HHH" },
+        // Each opening switches italic over.
+        { L"<i><i>HHH</i></i>", L"HHH", L"<i>HHH</i>" },
+    };
+    for (const SameDrawing& c : cases) {
+        SCOPED_TRACE(testing::Message() << "text " << testing::PrintToString(std::wstring(c.text)));
+        const std::vector<COLORREF> drawn = Drawn(c.text);
+        EXPECT_TRUE(drawn == Drawn(c.same));
+        EXPECT_FALSE(drawn == Drawn(c.other));
+    }
+}
+
+TEST_F(MarkupRunTest, FontAttributesSetFaceSizeColourAndBackground)
+{
+    const int nBody = LaidOutWidth(drawer, dc(), L"iiii");
+    const int nMono = LaidOutWidth(drawer, dc(), L"<font face=\"DejaVu Sans Mono\">iiii</font>");
+    EXPECT_NE(nBody, nMono);
+    // An empty face keeps the face in force.
+    EXPECT_EQ(nMono, LaidOutWidth(drawer, dc(), L"<font face=\"DejaVu Sans Mono\"><font face=\"\">iiii</font></font>"));
+
+    // A size in pixels is the font's height; a bare 1 to 7 picks from the HTML sizes.
+    struct SizeCase
+    {
+        const wchar_t* size;
+        int lfHeight;
+    } sizes[] = { { L"30px", 30 }, { L"3", 12 }, { L"7", 36 } };
+    for (const SizeCase& c : sizes) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.size)));
+        const CSize size = MeasureText(drawer, dc(), std::wstring(L"<font size=") + c.size + L">x</font>");
+        EXPECT_EQ(CMeasureFont(dc(), c.lfHeight).Metrics().tmHeight + 1, size.cy);
+    }
+
+    const CSize size = Draw(L"<font color=#ff0000>HHH</font>");
+    EXPECT_GT(CountOf(kRed), 0);
+    EXPECT_EQ(0, CountOf(RGB(0, 0, 0)));
+    // An opaque background fills the text's cell around the ink.
+    Draw(L"<font bkgnd=#00a000>HHH</font>");
+    EXPECT_GT(CountOf(kGreen), (size.cx - 1) * (size.cy - 1) / 2);
+    EXPECT_EQ(0, canvas.Count(kGreen, size.cx, 0, canvas.Width(), canvas.Height()));
+    Draw(L"<font bkgnd=#00a000><font bkgnd=transparent>HHH</font></font>");
+    EXPECT_EQ(0, CountOf(kGreen));
+}
+
+TEST_F(MarkupRunTest, ADisabledDrawerDrawsEverythingInTheDisabledColourOnNoBackground)
+{
+    const int nSide = 12;
+    CFrameStrip bitmap(nSide, { kRed });
+    ASSERT_TRUE(bitmap.IsValid());
+    const std::wstring text =
+        L"<font color=#ff0000 bkgnd=#00a000>HHH</font><hr color=#ff8000 width=20><bmp handle=" + bitmap.Handle() + L">";
+    Draw(text);
+    EXPECT_GE(CountOf(kRed), nSide * nSide);
+    EXPECT_GT(CountOf(kGreen), 0);
+    EXPECT_EQ(20, CountOf(kOrange));
+
+    const COLORREF crDisabled = ::GetSysColor(COLOR_BTNSHADOW);
+    ASSERT_NE(kWhite, crDisabled);
+    SetDrawerEnabled(drawer, FALSE);
+    Draw(text);
+    EXPECT_EQ(0, CountOf(kRed));
+    EXPECT_EQ(0, CountOf(kGreen));
+    EXPECT_EQ(0, CountOf(kOrange));
+    // The bitmap as one colour (effect 8), the rule and the text's ink.
+    EXPECT_GT(CountOf(crDisabled), nSide * nSide + 20);
+}
+
+TEST_F(MarkupRunTest, AnImageInTheHotLinkTakesItsHotStyle)
+{
+    const int nSide = 12;
+    CFrameStrip bitmap(nSide, { kRed });
+    ASSERT_TRUE(bitmap.IsValid());
+    const std::wstring image = L"<bmp handle=" + bitmap.Handle() + L" hotstyle=g>";
+    const std::wstring text = L"<a href=x>" + image + L"</a> <a href=y>" + image + L"</a>";
+    struct Case
+    {
+        int nHot;
+        int nRedImages;
+    } cases[] = { { MARKUP_NO_HOT_AREA, 2 }, { 0, 1 }, { 1, 1 }, { 2, 2 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hot link " << c.nHot);
+        drawer.SetHotArea(c.nHot);
+        Draw(text);
+        EXPECT_EQ(c.nRedImages * nSide * nSide, CountOf(kRed));
+        EXPECT_EQ((2 - c.nRedImages) * nSide * nSide, CountGrey());
+        // The first image stands at the left edge.
+        const int y = AreaBox(drawer, canvas.Width(), canvas.Height()).top + nSide / 2;
+        EXPECT_EQ(c.nHot == 0, IsGrey(canvas.Pixel(nSide / 2, y)));
+    }
+}
+
+TEST_F(MarkupRunTest, ARuleInPercentWidensTheRunByItsShareOfTheWidestLine)
+{
+    // The rule counts 1 pixel and the tab then reaches 96; half of 96 more is
+    // 144, 145 with the measure's extra pixel. The rule's line is 1 + 8 high.
+    EXPECT_EQ(CSize(145, 10), CSize(MeasureText(drawer, dc(), L"<hr width=50%><t=3>")));
+}
 
 TEST_F(MarkupRunTest, DrawingAfterAnAnimationStepPlacesWhatMeasuringPlaced)
 {
