@@ -65,11 +65,16 @@ CMarkupRun::CMarkupRun(CMarkupDrawer& drawer, const CRect& rect)
 
 CSize CMarkupRun::Run(const CString& sRun)
 {
-    const CString sText = L"<body>" + sRun + L"</body>";
     m_x = m_d.BeginLine(m_x);
     StartLine();
 
-    const MarkupSpan text(sText);
+    // Every run opens and closes the body rule. The two tags are handled
+    // here rather than written around the text: a '<' of the text that no
+    // '>' follows would take the closing tag's '>' for its own, and the
+    // rest of the run would vanish into an unknown tag (or a last '<' would
+    // pair with the closing tag's and show it as text).
+    HandleTag(L"body");
+    const MarkupSpan text(sRun);
     int nPos = 0;
     int nTaglessFrom = INT_MAX;
     while (nPos < text.n) {
@@ -83,6 +88,7 @@ CSize CMarkupRun::Run(const CString& sRun)
         if (nPos <= nBefore)
             break;
     }
+    HandleTag(L"/body");
 
     // On measured widths, not x: trimmed blanks or a 0% rule must still close the measured line.
     if (m_bLineHolds)

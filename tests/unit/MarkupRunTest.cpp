@@ -1,7 +1,7 @@
 // Mark-up runs through the drawer's entry points only: closing tags that
 // match or do not, font attributes, the disabled drawer, an image in the hot
-// link, a rule in percent, and animated strips whose frames move on between
-// measuring and drawing.
+// link, a rule in percent, the run that a stray '<' ends, and animated
+// strips whose frames move on between measuring and drawing.
 #include <gtest/gtest.h>
 
 #include "tests/unit/MarkupLayoutSupport.h"
@@ -167,6 +167,37 @@ TEST_F(MarkupRunTest, ARuleInPercentWidensTheRunByItsShareOfTheWidestLine)
     // The rule counts 1 pixel and the tab then reaches 96; half of 96 more is
     // 144, 145 with the measure's extra pixel. The rule's line is 1 + 8 high.
     EXPECT_EQ(CSize(145, 10), CSize(MeasureText(drawer, dc(), L"<hr width=50%><t=3>")));
+}
+
+TEST_F(MarkupRunTest, AStrayLessThanEndsTheRunBeforeIt)
+{
+    // The text after it shows, a last one shows itself.
+    const SameDrawing cases[] = {
+        { L"ab<cd", L"ab<x>cd", L"ab" },
+        { L"ab<", L"ab&lt;", L"ab" },
+    };
+    for (const SameDrawing& c : cases) {
+        SCOPED_TRACE(testing::Message() << "text " << testing::PrintToString(std::wstring(c.text)));
+        const std::vector<COLORREF> drawn = Drawn(c.text);
+        EXPECT_TRUE(drawn == Drawn(c.same));
+        EXPECT_FALSE(drawn == Drawn(c.other));
+    }
+
+    // A line that the first run fills exactly: the second run cannot join
+    // it and starts the next line, where one run would wrap at its blank.
+    const int nMaxWidth = LaidOutWidth(drawer, dc(), L"aaa bbb");
+    const int H = MeasureText(drawer, dc(), L"x").cy - 1;
+    EXPECT_EQ(CSize(nMaxWidth + 1, 2 * H + 1), Draw(L"aaa bbb<ccc", nMaxWidth));
+    const std::vector<COLORREF> wrapped = canvas.Pixels();
+    EXPECT_TRUE(wrapped == Drawn(L"aaa bbb<x>ccc", nMaxWidth));
+    EXPECT_FALSE(wrapped == Drawn(L"aaa bbbccc", nMaxWidth));
+
+    // Each run starts with a capital.
+    drawer.ParseStyleSheet(CString(CMarkupDrawer::s_pszDefaultStyleSheet) +
+                           L"body {font-size: 10pt; color:black; font-family:Verdana; text-transform:capitalize}\r\n");
+    const std::vector<COLORREF> capitals = Drawn(L"ab<cd");
+    EXPECT_TRUE(capitals == Drawn(L"Ab<x>Cd"));
+    EXPECT_FALSE(capitals == Drawn(L"Abcd"));
 }
 
 TEST_F(MarkupRunTest, DrawingAfterAnAnimationStepPlacesWhatMeasuringPlaced)
