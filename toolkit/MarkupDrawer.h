@@ -288,6 +288,10 @@ public:
 
     // ---- Scanners (MarkupDrawerScan.cpp); positions are code-unit indices ----
     static CString GetNextRun(MarkupSpan text, int& nPos, CString& sTag);
+    // The same for a walk over the whole text: nTaglessFrom starts at INT_MAX
+    // and is kept between calls; it remembers a '<' that no '>' follows, so
+    // the '<' after it are dropped without searching the rest again.
+    static CString GetNextRun(MarkupSpan text, int& nPos, CString& sTag, int& nTaglessFrom);
     static CString ReadTagText(MarkupSpan text, int& nPos);
     static void SplitTagName(CString& sTag, CString& sAttributes);
     static CString GetNextAttribute(MarkupSpan attributes, int& nPos, CString& sName);

@@ -124,12 +124,9 @@ int CMarkupDrawer::BeginLine(int x)
     const int W = m_rcOutput.Width();
     if (m_line.nPercentWidth != 0)
         m_line.nWidth = MarkupAdd(m_line.nWidth, ::MulDiv(W, m_line.nPercentWidth, 100));
-    const int nExtra = W - m_line.nWidth;
-    // Nothing to spread, or no blank to spread it over: the line stays as measured.
-    if (m_line.nAlign == 3 && m_line.bWrapped && m_line.nBreakCount > 0 && nExtra > 0)
-        ::SetTextJustification(m_hDC, nExtra, m_line.nBreakCount);
-    else
-        ::SetTextJustification(m_hDC, 0, 0);
+    // The run spreads a justified line's blanks itself, piece by piece
+    // (MarkupJustify.h): the platform's justification stays off.
+    ::SetTextJustification(m_hDC, 0, 0);
     switch (m_line.nAlign) {
     case 1: return m_rcOutput.left + (W - m_line.nWidth) / 2;
     case 2: return m_rcOutput.left + W - m_line.nWidth;

@@ -3,6 +3,7 @@
 // every read goes through MarkupSpan, so none runs past the text.
 #include "MarkupDrawer.h"
 
+#include <limits.h>
 #include <wchar.h>
 
 namespace {
@@ -67,6 +68,12 @@ int PastTable(int nTable, const MarkupSpan& text)
 
 CString CMarkupDrawer::GetNextRun(MarkupSpan text, int& nPos, CString& sTag)
 {
+    int nTaglessFrom = INT_MAX;
+    return GetNextRun(text, nPos, sTag, nTaglessFrom);
+}
+
+CString CMarkupDrawer::GetNextRun(MarkupSpan text, int& nPos, CString& sTag, int& nTaglessFrom)
+{
     sTag.Empty();
     nPos = Clamp(nPos, text);
     if (nPos >= text.n)
@@ -84,22 +91,15 @@ CString CMarkupDrawer::GetNextRun(MarkupSpan text, int& nPos, CString& sTag)
         nPos = Clamp(nLt + 2, text);
         return sRun;
     }
-    if (FindChar(text, L'>', nLt + 1) < 0) {
-        // No tag can follow: the rest is plain text, with its '<' dropped
-        // as single ones are, read once here rather than once per '<'.
-        for (int i = nLt; i < text.n; ++i) {
-            wchar_t ch = text.p[i];
-            if (ch != L'<') {
-                sRun += ch;
-            } else if (i == text.n - 1 || text.p[i + 1] == L'<') {
-                sRun += L'<';
-                ++i;
-            }
-        }
-        nPos = text.n;
+    // No '>' after an earlier '<' means none after this one either: the
+    // '<' is dropped without looking again, so many of them cost one read.
+    if (nLt >= nTaglessFrom) {
+        nPos = nLt + 1;
         return sRun;
     }
     sTag = ReadTagText(text, nPos);
+    if (sTag.IsEmpty() && text.At(nLt + 1) != L'>')
+        nTaglessFrom = nLt;
     return sRun;
 }
 
@@ -268,6 +268,7 @@ BOOL CMarkupDrawer::FindNextCell(MarkupSpan row, int& nPos, int nRowEnd)
 CSize CMarkupDrawer::MeasureTableGrid(MarkupSpan table)
 {
     int nCols = 0, nRows = 0;
+    int nTaglessFrom = INT_MAX;
     int nPos = 1;  // past the '<' of the table's own tag
     while (FindNextRow(table, nPos)) {
         int nRowEnd = nPos;
@@ -278,7 +279,7 @@ CSize CMarkupDrawer::MeasureTableGrid(MarkupSpan table)
         while (FindNextCell(table, nCell, nRowEnd)) {
             int nTagPos = nCell;
             CString sTag, sAttributes;
-            GetNextRun(table, nTagPos, sTag);
+            GetNextRun(table, nTagPos, sTag, nTaglessFrom);
             SplitTagName(sTag, sAttributes);
             HtmlStyle scratch;
             nRowCols += ParseTableAttributes(sAttributes, FALSE, scratch).cx;

@@ -4,11 +4,14 @@
 #include "toolkit/MarkupRun.h"
 
 #include "toolkit/MarkupExtent.h"
+#include "toolkit/MarkupJustify.h"
 #include "toolkit/MarkupWrap.h"
 
+#include <limits.h>
 #include <wctype.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -62,16 +65,22 @@ CMarkupRun::CMarkupRun(CMarkupDrawer& drawer, const CRect& rect)
 
 CSize CMarkupRun::Run(const CString& sRun)
 {
-    const CString sText = L"<body>" + sRun + L"</body>";
     m_x = m_d.BeginLine(m_x);
     StartLine();
 
-    const MarkupSpan text(sText);
+    // Every run opens and closes the body rule. The two tags are handled
+    // here rather than written around the text: a '<' of the text that no
+    // '>' follows would take the closing tag's '>' for its own, and the
+    // rest of the run would vanish into an unknown tag (or a last '<' would
+    // pair with the closing tag's and show it as text).
+    HandleTag(L"body");
+    const MarkupSpan text(sRun);
     int nPos = 0;
+    int nTaglessFrom = INT_MAX;
     while (nPos < text.n) {
         const int nBefore = nPos;
         CString sTag;
-        CString sPlain = CMarkupDrawer::GetNextRun(text, nPos, sTag);
+        CString sPlain = CMarkupDrawer::GetNextRun(text, nPos, sTag, nTaglessFrom);
         if (!sPlain.IsEmpty())
             LayText(sPlain);
         if (!sTag.IsEmpty())
@@ -79,6 +88,7 @@ CSize CMarkupRun::Run(const CString& sRun)
         if (nPos <= nBefore)
             break;
     }
+    HandleTag(L"/body");
 
     // On measured widths, not x: trimmed blanks or a 0% rule must still close the measured line.
     if (m_bLineHolds)
@@ -222,19 +232,22 @@ int CMarkupRun::DrawPiece(CString sPiece, int nPieceWidth, int yText, int cyText
         m_nRemainWidth += size.cx - nPieceWidth;
         nPieceWidth = size.cx;
     }
-    if (line.nAlign == 3 && line.bWrapped) {
-        const int nExtra = (m_nW + m_rect.left - m_x) - m_nRemainWidth;
-        if (nExtra > 0 && m_nRemainBreaks > 0)
-            ::SetTextJustification(hDC, nExtra, m_nRemainBreaks);
-        else
-            ::SetTextJustification(hDC, 0, 0);
-    }
+    int nExtra = 0;
+    if (line.nAlign == 3 && line.bWrapped)
+        nExtra = (m_nW + m_rect.left - m_x) - m_nRemainWidth;
     m_nRemainWidth -= nPieceWidth;
     SIZE size = { 0, 0 };
-    if (sPiece.GetLength() > 0)
-        ::GetTextExtentPoint32W(hDC, sPiece, sPiece.GetLength(), &size);
-    m_d.AddHyperlinkArea(m_x, yText, m_x + size.cx, yText + cyText);
-    ::TextOutW(hDC, m_x, yText, sPiece, sPiece.GetLength());
+    if (nExtra > 0 && m_nRemainBreaks > 0) {
+        std::vector<int> dx;
+        size.cx = MarkupJustifiedAdvances(hDC, sPiece, sPiece.GetLength(), nExtra, m_nRemainBreaks, dx);
+        m_d.AddHyperlinkArea(m_x, yText, m_x + size.cx, yText + cyText);
+        ::ExtTextOutW(hDC, m_x, yText, 0, NULL, sPiece, static_cast<UINT>(sPiece.GetLength()), dx.data());
+    } else {
+        if (sPiece.GetLength() > 0)
+            ::GetTextExtentPoint32W(hDC, sPiece, sPiece.GetLength(), &size);
+        m_d.AddHyperlinkArea(m_x, yText, m_x + size.cx, yText + cyText);
+        ::TextOutW(hDC, m_x, yText, sPiece, sPiece.GetLength());
+    }
     m_nRemainBreaks -= CountBlanks(sPiece, sPiece.GetLength());
     if (m_d.m_curStyle.m_bOverline && size.cx > 0) {
         HPEN hPen = ::CreatePen(PS_SOLID, m_d.m_curStyle.m_nWeight >= 700 ? 2 : 1, m_d.m_curStyle.m_crText);

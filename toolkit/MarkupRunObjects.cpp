@@ -276,6 +276,11 @@ void CMarkupRun::ImageStrip(const HtmlImage& image)
         const int nColumns = size.cx / cxFrame;
         const int nRows = size.cy / cyFrame;
         const int nFrames = nColumns * nRows;
+        // Whether the strip takes room follows the tag's own index, as the
+        // measuring pass decided it: the animation moves the record's frame
+        // between the passes (an index past the frames wraps to 0), and the
+        // drawing pass must place exactly what measuring placed.
+        const bool bPlaced = nFrames > 0 && image.m_nIndex >= 0 && image.m_nIndex < nFrames;
         int nFrame = image.m_nIndex;
         if (image.m_nSpeed != 0) {
             if (Measuring()) {
@@ -291,11 +296,11 @@ void CMarkupRun::ImageStrip(const HtmlImage& image)
                     nFrame = m_d.m_arrAnimations[static_cast<size_t>(m_d.m_nCurAnimation)].nFrame;
             }
         }
-        if (nFrames > 0 && nFrame >= 0 && nFrame < nFrames) {
+        if (bPlaced) {
             const ImageBox box = MakeBox(image, Scale(cxFrame, image.m_nWidth, image.m_bWidthPercent),
                                          Scale(cyFrame, image.m_nHeight, image.m_bHeightPercent));
             int yTop = 0;
-            if (PlaceImage(image, box, yTop))
+            if (PlaceImage(image, box, yTop) && nFrame >= 0 && nFrame < nFrames)
                 m_d.m_drawManager.DrawImageListFrame(m_d.m_hDC, m_x, yTop, box.cx, box.cy, hBitmap, nFrame, cxFrame,
                                                      cyFrame, image.m_bUseMask, image.m_crMask, EffectFor(image),
                                                      box.bShadow, m_d.m_szShadowOffset.cx, m_d.m_szShadowOffset.cy,

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 class CMarkupCanvas
 {
@@ -114,6 +115,28 @@ public:
         if (rc.right <= rc.left)
             SetRectEmpty(&rc);
         return rc;
+    }
+
+    // All pixels, row by row, to compare two drawings.
+    std::vector<COLORREF> Pixels() const
+    {
+        std::vector<COLORREF> pixels;
+        pixels.reserve(static_cast<size_t>(m_cx) * static_cast<size_t>(m_cy));
+        for (int y = 0; y < m_cy; ++y)
+            for (int x = 0; x < m_cx; ++x)
+                pixels.push_back(Pixel(x, y));
+        return pixels;
+    }
+
+    // Pixels of the rectangle that are exactly cr.
+    int Count(COLORREF cr, int left, int top, int right, int bottom) const
+    {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (Pixel(x, y) == cr)
+                    ++n;
+        return n;
     }
 
     // Every guard byte still holds its pattern.

@@ -1,5 +1,6 @@
 // The drawer object: its defaults, the entry points on empty text, the tip
 // part of prompt strings, the image loaders and the checks on host handles.
+#include "tests/unit/MarkupCanvas.h"
 #include "toolkit/MarkupDrawer.h"
 
 #include <gtest/gtest.h>
@@ -75,17 +76,30 @@ TEST(MarkupDrawerTest, Defaults)
 
 TEST(MarkupDrawerTest, EmptyTextMeasuresNothingAndDrawsNothing)
 {
-    HDC hDC = ::CreateCompatibleDC(NULL);
+    CMarkupCanvas canvas(120, 40);
+    ASSERT_TRUE(canvas.IsValid());
+    const COLORREF white = RGB(255, 255, 255);
+    const RECT rc = { 0, 0, 120, 40 };
     CMarkupDrawer drawer;
-    EXPECT_EQ(CSize(0, 0), CSize(drawer.MeasureMarkup(hDC, L"")));
-    EXPECT_EQ(CSize(0, 0), CSize(drawer.MeasureMarkup(hDC, NULL)));
-    EXPECT_EQ(CSize(0, 0), CSize(drawer.MeasureMarkup(hDC, L"\r")));
-    EXPECT_TRUE(drawer.m_sText.IsEmpty());
-    RECT rc = { 0, 0, 50, 50 };
-    drawer.DrawMarkup(&rc, hDC);
-    drawer.DrawMarkup(NULL, hDC);
-    EXPECT_TRUE(drawer.m_arrAreas.empty());
-    ::DeleteDC(hDC);
+    // Never measured: nothing to draw.
+    drawer.DrawMarkup(&rc, canvas.GetDC());
+    EXPECT_FALSE(canvas.AnyOtherThan(white, 0, 0, 120, 40));
+
+    // Each text that measures to nothing leaves nothing of the text before it.
+    const wchar_t* const empty[] = { L"", NULL, L"\r", L"<b></b>", L"\r<i>" };
+    for (const wchar_t* pszEmpty : empty) {
+        SCOPED_TRACE(pszEmpty ? testing::PrintToString(std::wstring(pszEmpty)) : std::string("NULL"));
+        ASSERT_NE(CSize(0, 0), CSize(drawer.MeasureMarkup(canvas.GetDC(), L"<b>Drawn</b><hr>")));
+        canvas.Fill(white);
+        drawer.DrawMarkup(&rc, canvas.GetDC());
+        ASSERT_TRUE(canvas.AnyOtherThan(white, 0, 0, 120, 40));
+
+        EXPECT_EQ(CSize(0, 0), CSize(drawer.MeasureMarkup(canvas.GetDC(), pszEmpty)));
+        canvas.Fill(white);
+        drawer.DrawMarkup(&rc, canvas.GetDC());
+        drawer.DrawMarkup(NULL, canvas.GetDC());
+        EXPECT_FALSE(canvas.AnyOtherThan(white, 0, 0, 120, 40));
+    }
 }
 
 TEST(MarkupDrawerTest, TipPartOfPromptStrings)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits.h>
 #include <string.h>
 
 #include <random>
@@ -327,13 +328,34 @@ TEST(MarkupFuzzTest, LongTextsScanInLinearTime)
     while (opens.size() < nLength)
         opens += L"<a";
     MarkupSpan text = guard.Place(opens);
-    int nPos = 0, nRuns = 0;
+    int nPos = 0, nRuns = 0, nLetters = 0, nTaglessFrom = INT_MAX;
     CString sTag;
     while (nPos < text.n && nRuns < text.n) {
-        drawer.GetNextRun(text, nPos, sTag);
+        if (drawer.GetNextRun(text, nPos, sTag, nTaglessFrom) == L"a")
+            ++nLetters;
+        EXPECT_TRUE(sTag.IsEmpty());
         ++nRuns;
     }
     EXPECT_EQ(text.n, nPos);
+    EXPECT_EQ(text.n / 2, nLetters);  // each '<' dropped, each "a" a run of its own
+
+    // A million of them: read once, well under a second; searching the rest
+    // again after each '<' would take hours, so a slow walk stops and fails.
+    std::wstring sMany;
+    for (int i = 0; i < 1 << 19; ++i)
+        sMany += L"<a";
+    const MarkupSpan many(sMany.c_str(), static_cast<int>(sMany.size()));
+    const DWORD nStart = ::GetTickCount();
+    nPos = nLetters = 0;
+    nTaglessFrom = INT_MAX;
+    while (nPos < many.n) {
+        if (drawer.GetNextRun(many, nPos, sTag, nTaglessFrom) == L"a")
+            ++nLetters;
+        if (::GetTickCount() - nStart > 20000)
+            break;
+    }
+    EXPECT_EQ(many.n, nPos) << "the walk over a million unclosed '<' took longer than 20 s";
+    EXPECT_EQ(1 << 19, nLetters);
 
     // A table of many rows and cells, and many sibling tables.
     std::wstring table = L"<table>";

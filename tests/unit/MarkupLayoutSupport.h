@@ -1,12 +1,17 @@
 // Helpers of the mark-up layout tests: measure then draw a text on a canvas,
 // and read the drawn lines back from the hyperlink areas of the drawing pass.
+// The helpers under "public face" reach the drawer only through its entry
+// points (MeasureMarkup, DrawMarkup, FindAreaAt) and the settings a host
+// makes, so the tests built on them outlive any change of its insides.
 #pragma once
 
 #include "tests/unit/MarkupCanvas.h"
 #include "toolkit/MarkupDrawer.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct DrawnLine
@@ -62,3 +67,89 @@ inline std::vector<HtmlLine> MeasuredLines(const CMarkupDrawer& drawer)
         lines.push_back(drawer.m_arrLines[static_cast<size_t>(i)]);
     return lines;
 }
+
+// ---- Through the drawer's public face ----
+
+// The host's switch between normal and disabled drawing.
+inline void SetDrawerEnabled(CMarkupDrawer& drawer, BOOL bEnabled)
+{
+    drawer.m_bIsEnabled = bEnabled;
+}
+
+// Width of a text laid out on one line: what MeasureMarkup gives less its extra pixel.
+inline int LaidOutWidth(CMarkupDrawer& drawer, HDC hDC, const std::wstring& text)
+{
+    return MeasureText(drawer, hDC, text).cx - 1;
+}
+
+// The index FindAreaAt gives for every pixel of a cx by cy box, row by row.
+inline std::vector<int> AreaMap(const CMarkupDrawer& drawer, int cx, int cy)
+{
+    std::vector<int> map;
+    map.reserve(static_cast<size_t>(cx) * static_cast<size_t>(cy));
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+            map.push_back(drawer.FindAreaAt(POINT{ x, y }));
+    return map;
+}
+
+// Leftmost and rightmost x of row y that some area takes (its right edge
+// counts, as FindAreaAt counts it); first > second when none does.
+inline std::pair<int, int> AreaSpanOnRow(const CMarkupDrawer& drawer, int y, int cx)
+{
+    std::pair<int, int> span(cx, -1);
+    for (int x = 0; x < cx; ++x)
+        if (drawer.FindAreaAt(POINT{ x, y }) >= 0) {
+            span.first = std::min(span.first, x);
+            span.second = std::max(span.second, x);
+        }
+    return span;
+}
+
+// The box that the areas take, found by FindAreaAt over a cx by cy box:
+// left and top inclusive, right and bottom as the areas' own edges.
+inline RECT AreaBox(const CMarkupDrawer& drawer, int cx, int cy)
+{
+    RECT rc = { cx, cy, -1, -1 };
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+            if (drawer.FindAreaAt(POINT{ x, y }) >= 0) {
+                rc.left = std::min<LONG>(rc.left, x);
+                rc.top = std::min<LONG>(rc.top, y);
+                rc.right = std::max<LONG>(rc.right, x);
+                rc.bottom = std::max<LONG>(rc.bottom, y);
+            }
+    return rc;
+}
+
+// A bitmap of square frames side by side, each filled with one colour; the
+// mark-up names it by its handle.
+class CFrameStrip
+{
+public:
+    CFrameStrip(int nSide, const std::vector<COLORREF>& colours)
+    {
+        HDC hScreen = ::GetDC(NULL);
+        m_hBitmap = ::CreateCompatibleBitmap(hScreen, nSide * static_cast<int>(colours.size()), nSide);
+        HDC hDC = ::CreateCompatibleDC(hScreen);
+        HGDIOBJ hOld = ::SelectObject(hDC, m_hBitmap);
+        for (size_t i = 0; i < colours.size(); ++i) {
+            const RECT rc = { static_cast<int>(i) * nSide, 0, static_cast<int>(i + 1) * nSide, nSide };
+            HBRUSH hBrush = ::CreateSolidBrush(colours[i]);
+            ::FillRect(hDC, &rc, hBrush);
+            ::DeleteObject(hBrush);
+        }
+        ::SelectObject(hDC, hOld);
+        ::DeleteDC(hDC);
+        ::ReleaseDC(NULL, hScreen);
+    }
+    ~CFrameStrip() { ::DeleteObject(m_hBitmap); }
+    CFrameStrip(const CFrameStrip&) = delete;
+    CFrameStrip& operator=(const CFrameStrip&) = delete;
+
+    bool IsValid() const { return m_hBitmap != NULL; }
+    std::wstring Handle() const { return std::to_wstring(static_cast<int>(reinterpret_cast<INT_PTR>(m_hBitmap))); }
+
+private:
+    HBITMAP m_hBitmap = NULL;
+};

@@ -167,6 +167,40 @@ TEST_F(MarkupLinesTest, JustifiedLinesAreFlushAtBothEdgesButTheLastAndBrokenOnes
     EXPECT_EQ(2, nRagged);  // the line before the break and the last line
 }
 
+// The layout spreads the blanks itself: with a face whose break character
+// the platform reports as the blank and with one (Liberation Sans, standing
+// in for Verdana) whose break character it reports as '!'.
+TEST_F(MarkupLinesTest, JustifiedLinesAreFlushWhateverTheFontsBreakCharacter)
+{
+    const std::wstring words = L"aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp qq rr ss tt uu vv";
+    for (const wchar_t* pszFace : { L"Verdana", L"Liberation Sans", L"DejaVu Sans", L"Liberation Serif" }) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(pszFace)));
+        const std::wstring font = std::wstring(L"<font face=\"") + pszFace + L"\">";
+        const int nMaxWidth = LaidOutWidth(drawer, dc(), font + L"aa bb cc dd ee</font>");
+        const int H = MeasureText(drawer, dc(), font + L"x</font>").cy - 1;
+        const CSize size =
+            MeasureText(drawer, dc(),
+                        font + L"<justify><a href=x>" + words + L"<br>" + words + L"</a></justify></font>", nMaxWidth);
+        const int nLines = (size.cy - 1) / H;
+        ASSERT_EQ(nLines * H + 1, size.cy);
+        ASSERT_EQ(0, nLines % 2);
+        canvas.Fill(RGB(255, 255, 255));
+        DrawMeasured(drawer, dc(), 10, 0, 10 + nMaxWidth, size.cy);
+        // Each paragraph's last line stays as it is; every other line spans the width.
+        for (int i = 0; i < nLines; ++i) {
+            SCOPED_TRACE(testing::Message() << "line " << i);
+            const std::pair<int, int> span = AreaSpanOnRow(drawer, i * H + H / 2, canvas.Width());
+            EXPECT_EQ(10, span.first);
+            if (i == nLines / 2 - 1 || i == nLines - 1)
+                EXPECT_LT(span.second, 10 + nMaxWidth);
+            else
+                EXPECT_EQ(10 + nMaxWidth, span.second);
+        }
+        // Their blanks are wider: the ink reaches the right edge too.
+        EXPECT_TRUE(canvas.AnyOtherThan(RGB(255, 255, 255), 10 + nMaxWidth - 4, 0, 10 + nMaxWidth, H));
+    }
+}
+
 TEST_F(MarkupLinesTest, AJustifiedLineWithoutBlanksIsLeftAsItIs)
 {
     const int nMaxWidth = BodyWidth(L"abcdefgh");

@@ -4,6 +4,9 @@
 
 #include "tests/unit/MarkupLayoutSupport.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 class MarkupTableTest : public ::testing::Test
@@ -225,6 +228,126 @@ TEST_F(MarkupTableTest, CellTextIsAlignedInTheWidenedCell)
     DrawMeasured(drawer, dc(), 0, 0, 200, 300);
     ASSERT_EQ(1u, drawer.m_arrAreas.size());
     EXPECT_EQ(200 - w, drawer.m_arrAreas[0].left);
+}
+
+// The box of the pixels of exactly one colour, right and bottom exclusive; empty when there are none.
+RECT BoxOf(const CMarkupCanvas& canvas, COLORREF cr)
+{
+    RECT rc = { canvas.Width(), canvas.Height(), 0, 0 };
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
+            if (canvas.Pixel(x, y) == cr) {
+                rc.left = std::min<LONG>(rc.left, x);
+                rc.top = std::min<LONG>(rc.top, y);
+                rc.right = std::max<LONG>(rc.right, x + 1);
+                rc.bottom = std::max<LONG>(rc.bottom, y + 1);
+            }
+    if (rc.right <= rc.left)
+        SetRectEmpty(&rc);
+    return rc;
+}
+
+std::string Str(const RECT& rc)
+{
+    return "(" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ", " + std::to_string(rc.right) + ", " +
+           std::to_string(rc.bottom) + ")";
+}
+
+// Measured, then drawn into a rectangle of the measured size, through the
+// drawer's entry points only.
+CSize MeasureAndDraw(CMarkupDrawer& drawer, CMarkupCanvas& canvas, const std::wstring& text)
+{
+    canvas.Fill(RGB(255, 255, 255));
+    const CSize size = MeasureText(drawer, canvas.GetDC(), text);
+    DrawMeasured(drawer, canvas.GetDC(), 0, 0, size.cx, size.cy);
+    return size;
+}
+
+TEST_F(MarkupTableTest, ASpanningCellTakesTheSpacingAndTheSeparatingPixelOfTheColumnsAndRowsItSpans)
+{
+    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), yellow = RGB(255, 255, 0), green = RGB(0, 160, 0);
+    // Columns 20, 30 and 10 wide, rows 10 high, spacing 3: each cell starts
+    // 3 + 1 past the one before it.
+    MeasureAndDraw(drawer, canvas,
+                   L"<table cellspacing=3 cellpadding=0><tr>"
+                   L"<td width=20 height=10 bgcolor=#ff0000></td><td width=30 height=10 bgcolor=#0000ff></td>"
+                   L"<td rowspan=2 width=10 bgcolor=#ffff00></td></tr>"
+                   L"<tr><td colspan=2 height=10 bgcolor=#00a000></td></tr></table>");
+    EXPECT_EQ("(3, 3, 23, 13)", Str(BoxOf(canvas, red)));
+    EXPECT_EQ("(27, 3, 57, 13)", Str(BoxOf(canvas, blue)));
+    EXPECT_EQ("(61, 3, 71, 27)", Str(BoxOf(canvas, yellow)));  // 10 + 10 + 3 + 1 high
+    EXPECT_EQ("(3, 17, 57, 27)", Str(BoxOf(canvas, green)));   // 20 + 30 + 3 + 1 wide
+}
+
+TEST_F(MarkupTableTest, ACellsVerticalAlignmentMovesItsContentDown)
+{
+    const int nSide = 12;
+    CFrameStrip image(nSide, { RGB(255, 0, 0) });
+    ASSERT_TRUE(image.IsValid());
+    struct Case
+    {
+        const wchar_t* valign;
+        int top;
+    } cases[] = {
+        { L"top", 0 },
+        { L"middle", (40 - nSide) / 2 },
+        { L"bottom", 40 - nSide },
+        { L"baseline", 0 },  // a cell takes it as top
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.valign)));
+        MeasureAndDraw(drawer, canvas,
+                       std::wstring(L"<table cellpadding=0><tr><td height=40 valign=") + c.valign +
+                           L"><a href=x><bmp handle=" + image.Handle() + L"></a></td></tr></table>");
+        const RECT area = AreaBox(drawer, canvas.Width(), canvas.Height());
+        EXPECT_EQ(c.top, area.top);
+        EXPECT_EQ(c.top + nSide, area.bottom);
+    }
+}
+
+TEST_F(MarkupTableTest, ATableWithoutRowsDrawsOnlyItsBackgroundAndBorder)
+{
+    const CSize size =
+        MeasureAndDraw(drawer, canvas, L"<table border=1 bordercolor=#ff0000 bgcolor=#00a000 cellspacing=4></table>");
+    // Drawn as wide and high as measured: the background under the border,
+    // whose right and bottom strokes stand on the table's right and bottom edges.
+    const int t = size.cx - 1;
+    ASSERT_GT(t, 2);
+    EXPECT_EQ(size.cx, size.cy);
+    EXPECT_EQ(Str(RECT{ 0, 0, t + 1, t + 1 }), Str(canvas.InkBox(RGB(255, 255, 255))));
+    EXPECT_EQ(Str(RECT{ 1, 1, t, t }), Str(BoxOf(canvas, RGB(0, 160, 0))));
+    EXPECT_EQ(RGB(255, 0, 0), canvas.Pixel(0, 0));
+    EXPECT_EQ(RGB(255, 0, 0), canvas.Pixel(t, t));
+}
+
+TEST_F(MarkupTableTest, TablesNestedDeeperThan32AreLeftOut)
+{
+    auto Nested = [](int nDepth) {
+        std::wstring text = L"<a href=y>yy</a>";
+        for (int i = 0; i < nDepth; ++i)
+            text += L"<table cellpadding=0><tr><td>";
+        text += L"<a href=x>x</a>";
+        for (int i = 0; i < nDepth; ++i)
+            text += L"</td></tr></table>";
+        return text;
+    };
+    const int H = MeasureText(drawer, dc(), L"x").cy - 1;
+    const int w = std::max(LaidOutWidth(drawer, dc(), L"x"), LaidOutWidth(drawer, dc(), L"yy"));
+    struct Case
+    {
+        int nDepth;
+        bool bDrawn;
+    } cases[] = { { 1, true }, { 32, true }, { 33, false }, { 5000, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "depth " << c.nDepth);
+        const CSize size = MeasureAndDraw(drawer, canvas, Nested(c.nDepth));
+        EXPECT_EQ(CSize(w + 1, (c.bDrawn ? 2 * H : H) + 1), size);
+        std::vector<int> links = AreaMap(drawer, canvas.Width(), canvas.Height());
+        std::sort(links.begin(), links.end());
+        links.erase(std::unique(links.begin(), links.end()), links.end());
+        EXPECT_EQ(c.bDrawn ? 3u : 2u, links.size());  // none (-1), "yy" and perhaps "x"
+        EXPECT_TRUE(canvas.GuardsIntact());
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits.h>
+
 #include <string>
 #include <vector>
 
@@ -24,15 +26,18 @@ std::string Narrow(const CString& s)
     return out;
 }
 
-// Each GetNextRun as "T:run" and "G:tag" pieces, in order.
-std::vector<std::string> Pieces(const wchar_t* pszText)
+// Each GetNextRun as "T:run" and "G:tag" pieces, in order; bWalk reads them
+// as the layout does, remembering a '<' that no '>' follows.
+std::vector<std::string> Pieces(const wchar_t* pszText, bool bWalk = false)
 {
     CString text(pszText);
     std::vector<std::string> pieces;
     int nPos = 0;
+    int nTaglessFrom = INT_MAX;
     for (int nGuard = 0; nPos < text.GetLength() && nGuard < 1000; ++nGuard) {
         CString sTag;
-        CString sRun = CMarkupDrawer::GetNextRun(text, nPos, sTag);
+        CString sRun = bWalk ? CMarkupDrawer::GetNextRun(text, nPos, sTag, nTaglessFrom)
+                             : CMarkupDrawer::GetNextRun(text, nPos, sTag);
         if (!sRun.IsEmpty())
             pieces.push_back("T:" + Narrow(sRun));
         if (!sTag.IsEmpty())
@@ -109,9 +114,10 @@ TEST(MarkupVocabularyTest, RunsAndTags)
     const Case cases[] = {
         { L"a<b>c", { "T:a", "G:b", "T:c" } },
         { L"a<<b", { "T:a<", "T:b" } },
-        // A '<' that no '>' follows is dropped.
-        { L"a<b", { "T:ab" } },
-        { L"a<b c<d", { "T:ab cd" } },
+        // A '<' that no '>' follows is dropped, and the run ends there.
+        { L"a<b", { "T:a", "T:b" } },
+        { L"a<b c<d", { "T:a", "T:b c", "T:d" } },
+        { L"a<b<<c<d", { "T:a", "T:b<", "T:c", "T:d" } },
         { L"a<>b", { "T:a", "T:>b" } },
         { L"a<", { "T:a<" } },
         { L"<", { "T:<" } },
@@ -119,11 +125,13 @@ TEST(MarkupVocabularyTest, RunsAndTags)
         { L"<b><i>x</i></b>", { "G:b", "G:i", "T:x", "G:/i", "G:/b" } },
         { L"x<br=2>y", { "T:x", "G:br=2", "T:y" } },
         { L"a<b<c>d", { "T:a", "G:b<c", "T:d" } },
-        { L"a<<b<c", { "T:a<", "T:bc" } },
-        { L"<a<<b", { "T:a<b" } },
+        { L"a<<b<c", { "T:a<", "T:b", "T:c" } },
+        { L"<a<<b", { "T:a<", "T:b" } },
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(c.pieces, Pieces(c.pszText)) << Narrow(c.pszText);
+        EXPECT_EQ(c.pieces, Pieces(c.pszText, true)) << Narrow(c.pszText);
+    }
 }
 
 TEST(MarkupVocabularyTest, TagNameAndAttributes)

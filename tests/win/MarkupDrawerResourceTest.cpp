@@ -1,11 +1,14 @@
 // The drawer with the program's resources linked in: images from the
 // program, from a library mapped as data and from the resource module,
-// string resources, and the hot-link notification to a host window.
-#include "toolkit/MarkupDrawer.h"
+// string resources, and the hot-link notification to a host window, also
+// across the pieces of a wrapped link.
 #include "res/resource.h"
+#include "tests/unit/MarkupLayoutSupport.h"
+#include "toolkit/MarkupDrawer.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -134,4 +137,35 @@ TEST(MarkupDrawerResourceTest, HotLinkNotification)
     drawer.SetHotArea(1);
     EXPECT_EQ(2u, host.m_sent.size());
     EXPECT_EQ(1, drawer.m_nHotArea);
+}
+
+TEST(MarkupDrawerResourceTest, TheHostHearsOnceOfEachLinkEnteredAndOnceOfLeavingThem)
+{
+    CRecordingWindow host;
+    ASSERT_NE(nullptr, host.m_hWnd);
+    CMarkupCanvas canvas(200, 100);
+    ASSERT_TRUE(canvas.IsValid());
+    CMarkupDrawer drawer;
+    drawer.SetNotify(host.m_hWnd, WM_USER + 101, 0);
+    // The first link wraps into a piece on each of three lines.
+    const int nMaxWidth = LaidOutWidth(drawer, canvas.GetDC(), L"three");
+    const CSize size =
+        MeasureText(drawer, canvas.GetDC(), L"<a href=x>one two three</a><br><a href=y>four</a>", nMaxWidth);
+    DrawMeasured(drawer, canvas.GetDC(), 0, 0, size.cx, size.cy);
+    // A point inside each area, in the order the areas were drawn.
+    std::map<int, POINT> inside;
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const int nArea = drawer.FindAreaAt(POINT{ x, y });
+            if (nArea >= 0 && inside.count(nArea) == 0)
+                inside[nArea] = POINT{ x + 1, y + 1 };
+        }
+    ASSERT_EQ(4u, inside.size());
+    const POINT off = { size.cx + 5, size.cy + 5 };
+    for (POINT pt : { inside[0], inside[1], inside[2], inside[1], off, off, inside[2], inside[3], off, off })
+        drawer.TrackHotArea(pt);
+    std::vector<int> heard;
+    for (const MSG& msg : host.m_sent)
+        heard.push_back(static_cast<int>(static_cast<INT_PTR>(msg.wParam)));
+    EXPECT_EQ((std::vector<int>{ 0, MARKUP_NO_HOT_AREA, 0, 1, MARKUP_NO_HOT_AREA }), heard);
 }
