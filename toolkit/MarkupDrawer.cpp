@@ -1,18 +1,9 @@
 // The mark-up drawer as an object: its construction in order, destruction,
 // the measure and draw entry points, the hand cursor, string resources and
 // the hot-link notification.
-#include "MarkupDrawer.h"
+#include "toolkit/MarkupDrawer.h"
 
-CString MarkupSpan::Mid(int nFirst, int nCount) const
-{
-    if (nFirst < 0)
-        nFirst = 0;
-    if (nFirst >= n || nCount <= 0)
-        return CString();
-    if (nCount > n - nFirst)
-        nCount = n - nFirst;
-    return CString(p + nFirst, nCount);
-}
+#include "toolkit/MarkupPass.h"
 
 CMarkupDrawer::CMarkupDrawer()
     : m_hNotifyWnd(NULL),
@@ -26,32 +17,19 @@ CMarkupDrawer::CMarkupDrawer()
       m_bFreeResInstance(FALSE),
       m_hLinkCursor(NULL),
       m_bOwnLinkCursor(FALSE),
-      m_hOldFont(NULL),
       m_bIsEnabled(TRUE),
       m_crDisabled(0),
-      m_hDC(NULL),
-      m_nMode(1),
       m_nTabSize(32),
       m_nMaxWidth(0),
-      m_nLineIndex(0),
-      m_nCurTable(-1),
-      m_nHotArea(MARKUP_NO_HOT_AREA),
-      m_nCurArea(-1),
-      m_nCurAnimation(-1),
       m_bConvertBreaks(TRUE),
       m_bShadowGradient(TRUE),
       m_nShadowDarkness(50),
       m_crShadow(0),
-      m_hFont(NULL)
+      m_nHotArea(MARKUP_NO_HOT_AREA)
 {
-    // The layout reads the font records before it first fills them (a size
-    // in "em" before any font exists), so they start as zeros, not garbage.
-    ZeroMemory(&m_tm, sizeof(m_tm));
-    ZeroMemory(&m_lf, sizeof(m_lf));
-
-    FillTagTable();
-    FillEntityTable();
-    FillColorTable();
+    FillTagTable(m_mapTags);
+    FillEntityTable(m_mapEntities);
+    FillColorTable(m_mapColors);
 
     LoadHandCursor();
 
@@ -82,23 +60,17 @@ CMarkupDrawer::~CMarkupDrawer()
     FreeHandCursor();
     // The image list is the host's (SetImageList): only forgotten here.
     m_hImageList = NULL;
-    if (m_hFont) {
-        ::DeleteObject(m_hFont);
-        m_hFont = NULL;
-    }
 }
 
 CSize CMarkupDrawer::MeasureMarkup(HDC hDC, LPCWSTR pszText)
 {
-    m_hDC = hDC;
     ::SetTextJustification(hDC, 0, 0);
-    m_sText = pszText;
-    ExpandEntities();
+    m_sText = ExpandEntities(m_mapEntities, MarkupSpan(pszText, pszText ? lstrlenW(pszText) : 0), m_bConvertBreaks);
     CSize size(0, 0);
     if (!m_sText.IsEmpty()) {
-        m_nMode = 1;
         m_arrTableRows.clear();
-        size = LayoutBody(CRect(0, 0, m_nMaxWidth, 0));
+        CMarkupPass pass(*this, hDC, MarkupMode::Measure);
+        size = pass.LayoutBody(CRect(0, 0, m_nMaxWidth, 0));
         if (size.cx == 0 && size.cy == 0) {
             m_sText.Empty();
         } else {
@@ -108,7 +80,6 @@ CSize CMarkupDrawer::MeasureMarkup(HDC hDC, LPCWSTR pszText)
             size.cy += 1;
         }
     }
-    m_hDC = NULL;
     return size;
 }
 
@@ -116,10 +87,34 @@ void CMarkupDrawer::DrawMarkup(const RECT* pRect, HDC hDC)
 {
     if (m_sText.IsEmpty() || !pRect)
         return;
-    m_nMode = 0;
-    m_hDC = hDC;
-    LayoutBody(CRect(*pRect));
-    m_hDC = NULL;
+    CMarkupPass pass(*this, hDC, MarkupMode::Draw);
+    pass.LayoutBody(CRect(*pRect));
+}
+
+void CMarkupDrawer::SetMaxWidth(int nMaxWidth)
+{
+    m_nMaxWidth = nMaxWidth;
+}
+
+void CMarkupDrawer::SetEnabled(BOOL bEnabled)
+{
+    m_bIsEnabled = bEnabled;
+}
+
+void CMarkupDrawer::ParseStyleSheet(LPCWSTR pszText)
+{
+    m_mapStyles.clear();
+    if (!pszText) {
+        BuildDefaultStyleSheet();
+        return;
+    }
+    m_sCssText = pszText;
+    ParseStyleRules(m_mapStyles, MarkupSpan(m_sCssText));
+}
+
+void CMarkupDrawer::BuildDefaultStyleSheet()
+{
+    ParseStyleSheet(MARKUP_DEFAULT_STYLE_SHEET);
 }
 
 void CMarkupDrawer::LoadHandCursor()

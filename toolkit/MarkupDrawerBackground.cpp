@@ -1,6 +1,6 @@
 // Background images of tables and cells: the image that a description such
 // as "file:sky.bmp" names, tiled over a rectangle.
-#include "MarkupDrawer.h"
+#include "toolkit/MarkupDrawer.h"
 
 namespace {
 
@@ -44,6 +44,16 @@ private:
 
 void CMarkupDrawer::DrawBackgroundImage(HDC hDC, const RECT& rect, const CString& sDescription)
 {
+    MarkupValueContext values;
+    values.pColors = &m_mapColors;
+    values.bEnabled = m_bIsEnabled;
+    values.crDisabled = m_crDisabled;
+    DrawBackgroundImage(hDC, values, rect, sDescription);
+}
+
+void CMarkupDrawer::DrawBackgroundImage(HDC hDC, const MarkupValueContext& values, const RECT& rect,
+                                        const CString& sDescription)
+{
     if (!m_bIsEnabled || sDescription.GetLength() <= 5)
         return;
     MarkupSpan text(sDescription);
@@ -57,9 +67,9 @@ void CMarkupDrawer::DrawBackgroundImage(HDC hDC, const RECT& rect, const CString
 
     HBITMAP hLoaded = NULL;
     if (sKeyword == L"idres")
-        hLoaded = LoadResBitmap((UINT)ParseSize(0, sValue, FALSE));
+        hLoaded = LoadResBitmap((UINT)ParseSize(values, 0, sValue, FALSE));
     else if (sKeyword == L"iddll")
-        hLoaded = LoadDllBitmap(NULL, (UINT)ParseSize(0, sValue, FALSE));
+        hLoaded = LoadDllBitmap(NULL, (UINT)ParseSize(values, 0, sValue, FALSE));
     else if (sKeyword == L"file")
         hLoaded = LoadFileBitmap(sValue);
     // Declared in this order so that the bitmap is selected back out of the

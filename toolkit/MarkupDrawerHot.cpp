@@ -4,18 +4,13 @@
 #include "toolkit/MarkupDrawer.h"
 
 #include "toolkit/LinkLauncher.h"
+#include "toolkit/MarkupHot.h"
 
 #include <vector>
 
 int CMarkupDrawer::FindAreaAt(POINT pt) const
 {
-    // The right and bottom edges count as inside; the first area recorded wins.
-    for (size_t i = 0; i < m_arrAreas.size(); ++i) {
-        const HtmlArea& area = m_arrAreas[i];
-        if (pt.x >= area.left && pt.x <= area.right && pt.y >= area.top && pt.y <= area.bottom)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return ::FindAreaAt(m_arrAreas, pt);
 }
 
 BOOL CMarkupDrawer::TrackHotArea(POINT pt)
@@ -120,16 +115,5 @@ LONG CMarkupDrawer::ReadDefaultValue(HKEY hKey, CString& sValue)
 
 BOOL CMarkupDrawer::StepAnimations()
 {
-    BOOL bMoved = FALSE;
-    for (HtmlAnimation& animation : m_arrAnimations) {
-        if (animation.nFrameCount <= 0)
-            continue;
-        if (++animation.nTick < animation.nTicksPerFrame)
-            continue;
-        animation.nTick = 0;
-        if (++animation.nFrame >= animation.nFrameCount)
-            animation.nFrame = 0;
-        bMoved = TRUE;
-    }
-    return bMoved;
+    return ::StepAnimations(m_arrAnimations);
 }

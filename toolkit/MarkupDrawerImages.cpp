@@ -1,7 +1,7 @@
 // Where the drawer's images come from: resources of the program or of a
 // library, bitmap files, the resource module, and host handles checked
 // before they are drawn.
-#include "MarkupDrawer.h"
+#include "toolkit/MarkupDrawer.h"
 
 namespace {
 

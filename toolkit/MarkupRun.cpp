@@ -44,15 +44,16 @@ void Transform(CString& sText, int nTransform)
 
 }  // namespace
 
-CMarkupRun::CMarkupRun(CMarkupDrawer& drawer, const CRect& rect)
-    : m_d(drawer),
+CMarkupRun::CMarkupRun(CMarkupPass& pass, const CRect& rect)
+    : m_p(pass),
+      m_d(pass.m_drawer),
       m_rect(rect),
       m_nW(rect.Width()),
       m_x(rect.left),
       m_y(rect.top),
       m_size(0, 0),
-      m_nFirstLine(drawer.m_nLineIndex),
-      m_crShadow(drawer.m_bIsEnabled ? drawer.m_crShadow : drawer.m_crDisabled),
+      m_nFirstLine(pass.m_nLineIndex),
+      m_crShadow(m_d.m_bIsEnabled ? m_d.m_crShadow : m_d.m_crDisabled),
       m_xLineStart(rect.left),
       m_nRemainWidth(0),
       m_nRemainBreaks(0),
@@ -60,12 +61,12 @@ CMarkupRun::CMarkupRun(CMarkupDrawer& drawer, const CRect& rect)
       m_nItem(0),
       m_bLineHolds(FALSE)
 {
-    m_d.m_rcOutput = rect;
+    m_p.m_rcOutput = rect;
 }
 
 CSize CMarkupRun::Run(const CString& sRun)
 {
-    m_x = m_d.BeginLine(m_x);
+    m_x = m_p.BeginLine(m_x);
     StartLine();
 
     // Every run opens and closes the body rule. The two tags are handled
@@ -80,7 +81,7 @@ CSize CMarkupRun::Run(const CString& sRun)
     while (nPos < text.n) {
         const int nBefore = nPos;
         CString sTag;
-        CString sPlain = CMarkupDrawer::GetNextRun(text, nPos, sTag, nTaglessFrom);
+        CString sPlain = GetNextRun(text, nPos, sTag, nTaglessFrom);
         if (!sPlain.IsEmpty())
             LayText(sPlain);
         if (!sTag.IsEmpty())
@@ -93,13 +94,13 @@ CSize CMarkupRun::Run(const CString& sRun)
     // On measured widths, not x: trimmed blanks or a 0% rule must still close the measured line.
     if (m_bLineHolds)
         EndLine(1, FALSE);
-    ::SetTextJustification(m_d.m_hDC, 0, 0);
+    ::SetTextJustification(m_p.m_hDC, 0, 0);
     m_size.cy = m_y - m_rect.top;
 
     // Rules given in percent of the run's width widen it once that width is known.
-    const int nLines = std::min<int>(m_d.m_nLineIndex, static_cast<int>(m_d.m_arrLines.size()));
+    const int nLines = std::min<int>(m_p.m_nLineIndex, static_cast<int>(m_p.m_arrLines.size()));
     for (int i = std::max(0, m_nFirstLine); i < nLines; ++i) {
-        const HtmlLine& line = m_d.m_arrLines[static_cast<size_t>(i)];
+        const HtmlLine& line = m_p.m_arrLines[static_cast<size_t>(i)];
         if (line.nPercentWidth != 0)
             m_size.cx = std::max<int>(m_size.cx, MarkupAdd(line.nWidth, ::MulDiv(line.nPercentWidth, m_size.cx, 100)));
     }
@@ -109,8 +110,8 @@ CSize CMarkupRun::Run(const CString& sRun)
 void CMarkupRun::StartLine()
 {
     m_xLineStart = m_x;
-    m_nRemainWidth = m_d.m_line.nWidth;
-    m_nRemainBreaks = m_d.m_line.nBreakCount;
+    m_nRemainWidth = m_p.m_line.nWidth;
+    m_nRemainBreaks = m_p.m_line.nBreakCount;
     m_bLineHolds = FALSE;
 }
 
@@ -122,15 +123,15 @@ void CMarkupRun::Holds(int nMeasuredWidth)
 
 void CMarkupRun::EndLine(int nCount, BOOL bWrapped)
 {
-    m_d.m_line.bWrapped = bWrapped ? 1 : 0;
-    m_d.EndLine(nCount, m_size, m_x, m_y);
+    m_p.m_line.bWrapped = bWrapped ? 1 : 0;
+    m_p.EndLine(nCount, m_size, m_x, m_y);
     StartLine();
 }
 
 int CMarkupRun::NextItem()
 {
-    if (m_d.m_nLineIndex != m_nItemLine) {
-        m_nItemLine = m_d.m_nLineIndex;
+    if (m_p.m_nLineIndex != m_nItemLine) {
+        m_nItemLine = m_p.m_nLineIndex;
         m_nItem = 0;
     }
     return m_nItem++;
@@ -138,7 +139,7 @@ int CMarkupRun::NextItem()
 
 BOOL CMarkupRun::IsBreakItem(int nItem, int& nPiece, int& nRest) const
 {
-    const std::vector<int>& breaks = m_d.m_line.arrBreaks;
+    const std::vector<int>& breaks = m_p.m_line.arrBreaks;
     for (size_t i = 0; i + 3 <= breaks.size(); i += 3)
         if (breaks[i] == nItem) {
             nPiece = breaks[i + 1];
@@ -150,13 +151,13 @@ BOOL CMarkupRun::IsBreakItem(int nItem, int& nPiece, int& nRest) const
 
 void CMarkupRun::RecordBreak(int nItem, int nPiece, int nRest)
 {
-    m_d.m_line.arrBreaks.insert(m_d.m_line.arrBreaks.end(), { nItem, nPiece, nRest });
+    m_p.m_line.arrBreaks.insert(m_p.m_line.arrBreaks.end(), { nItem, nPiece, nRest });
 }
 
 void CMarkupRun::LayText(CString sText)
 {
-    Transform(sText, m_d.m_curStyle.m_nTransform);
-    const HDC hDC = m_d.m_hDC;
+    Transform(sText, m_p.m_curStyle.m_nTransform);
+    const HDC hDC = m_p.m_hDC;
     const int n = sText.GetLength();
     int nPos = 0;
     while (nPos < n) {
@@ -173,19 +174,19 @@ void CMarkupRun::LayText(CString sText)
             int nLong = nLeft;
             BOOL bFits = TRUE;
             if (m_d.m_nMaxWidth != 0 && m_nW > 0)
-                bFits = MarkupFitsIn(hDC, p, nLeft, nRoom, m_d.m_tm.tmAveCharWidth, size, nLong);
+                bFits = MarkupFitsIn(hDC, p, nLeft, nRoom, m_p.m_tm.tmAveCharWidth, size, nLong);
             else if (!::GetTextExtentPoint32W(hDC, p, nLeft, &size))
                 size.cx = size.cy = 0;
-            m_d.PlaceText(size.cy, m_y);
+            m_p.PlaceText(size.cy, m_y);
             nWidth = size.cx;
             if (!bFits) {
-                const MarkupCut cut = MarkupCutText(hDC, p, nLeft, nLong, nRoom, m_nW);
+                const MarkupCut cut = FindWrapPoint(hDC, p, nLeft, nLong, nRoom, m_nW);
                 nPiece = cut.nPiece;
                 nRest = cut.nRest;
                 nWidth = cut.nWidth;
             }
-            m_d.m_line.nAlign = m_d.m_curStyle.m_nAlign;
-            m_d.m_line.nBreakCount += CountBlanks(p, nPiece);
+            m_p.m_line.nAlign = m_p.m_curStyle.m_nAlign;
+            m_p.m_line.nBreakCount += CountBlanks(p, nPiece);
         } else {
             int nCutPiece = 0;
             int nCutRest = 0;
@@ -198,8 +199,8 @@ void CMarkupRun::LayText(CString sText)
             if (nPiece > 0 && !::GetTextExtentPoint32W(hDC, p, nPiece, &size))
                 size.cx = size.cy = 0;
             if (nPiece == 0)
-                size.cy = m_d.m_tm.tmHeight;
-            const int yText = m_d.PlaceText(size.cy, m_y);
+                size.cy = m_p.m_tm.tmHeight;
+            const int yText = m_p.PlaceText(size.cy, m_y);
             Holds(size.cx);
             nWidth = size.cx != 0 ? DrawPiece(CString(p, nPiece), size.cx, yText, size.cy) : 0;
         }
@@ -219,8 +220,8 @@ void CMarkupRun::LayText(CString sText)
 
 int CMarkupRun::DrawPiece(CString sPiece, int nPieceWidth, int yText, int cyText)
 {
-    const HDC hDC = m_d.m_hDC;
-    const HtmlLine& line = m_d.m_line;
+    const HDC hDC = m_p.m_hDC;
+    const HtmlLine& line = m_p.m_line;
     // The last piece of the line loses its trailing blanks, so that a
     // justified line ends flush with the right edge.
     if (nPieceWidth == m_nRemainWidth && sPiece.GetLength() > 0 && sPiece.GetAt(sPiece.GetLength() - 1) == L' ') {
@@ -240,17 +241,17 @@ int CMarkupRun::DrawPiece(CString sPiece, int nPieceWidth, int yText, int cyText
     if (nExtra > 0 && m_nRemainBreaks > 0) {
         std::vector<int> dx;
         size.cx = MarkupJustifiedAdvances(hDC, sPiece, sPiece.GetLength(), nExtra, m_nRemainBreaks, dx);
-        m_d.AddHyperlinkArea(m_x, yText, m_x + size.cx, yText + cyText);
+        m_p.AddHyperlinkArea(m_x, yText, m_x + size.cx, yText + cyText);
         ::ExtTextOutW(hDC, m_x, yText, 0, NULL, sPiece, static_cast<UINT>(sPiece.GetLength()), dx.data());
     } else {
         if (sPiece.GetLength() > 0)
             ::GetTextExtentPoint32W(hDC, sPiece, sPiece.GetLength(), &size);
-        m_d.AddHyperlinkArea(m_x, yText, m_x + size.cx, yText + cyText);
+        m_p.AddHyperlinkArea(m_x, yText, m_x + size.cx, yText + cyText);
         ::TextOutW(hDC, m_x, yText, sPiece, sPiece.GetLength());
     }
     m_nRemainBreaks -= CountBlanks(sPiece, sPiece.GetLength());
-    if (m_d.m_curStyle.m_bOverline && size.cx > 0) {
-        HPEN hPen = ::CreatePen(PS_SOLID, m_d.m_curStyle.m_nWeight >= 700 ? 2 : 1, m_d.m_curStyle.m_crText);
+    if (m_p.m_curStyle.m_bOverline && size.cx > 0) {
+        HPEN hPen = ::CreatePen(PS_SOLID, m_p.m_curStyle.m_nWeight >= 700 ? 2 : 1, m_p.m_curStyle.m_crText);
         if (hPen != NULL) {
             HGDIOBJ hOld = ::SelectObject(hDC, hPen);
             ::MoveToEx(hDC, m_x, yText, NULL);
@@ -265,10 +266,10 @@ int CMarkupRun::DrawPiece(CString sPiece, int nPieceWidth, int yText, int cyText
 void CMarkupRun::HandleTag(CString sTag)
 {
     CString sAttributes;
-    CMarkupDrawer::SplitTagName(sTag, sAttributes);
+    SplitTagName(sTag, sAttributes);
     BOOL bClosing = FALSE;
-    HtmlStyle& style = m_d.m_curStyle;
-    const int nId = m_d.LookupTag(sTag, style.m_sTag, bClosing);
+    HtmlStyle& style = m_p.m_curStyle;
+    const int nId = LookupTag(m_d.m_mapTags, sTag, style.m_sTag, bClosing);
     if (nId == MARKUP_TAG_NONE)
         return;
     if (style.m_sTag.IsEmpty()) {
@@ -277,13 +278,13 @@ void CMarkupRun::HandleTag(CString sTag)
         return;
     }
     if (!bClosing) {
-        m_d.PushStyle();
+        m_p.PushStyle();
         OpenStyleTag(nId, sTag, sAttributes);
-        m_d.SelectStyle();
+        m_p.SelectStyle();
         return;
     }
-    if (m_d.PopStyle())
-        m_d.SelectStyle();
+    if (m_p.PopStyle())
+        m_p.SelectStyle();
     style.m_sTag.Empty();
 }
 
@@ -297,7 +298,7 @@ void ForEachAttribute(const CString& sAttributes, F f)
     int nPos = 0;
     while (nPos < text.n) {
         CString sName;
-        const CString sValue = CMarkupDrawer::GetNextAttribute(text, nPos, sName);
+        const CString sValue = GetNextAttribute(text, nPos, sName);
         if (sName.IsEmpty())
             break;
         f(sName, sValue);
@@ -308,7 +309,7 @@ void ForEachAttribute(const CString& sAttributes, F f)
 
 void CMarkupRun::OpenStyleTag(int nId, const CString& sName, const CString& sAttributes)
 {
-    HtmlStyle& style = m_d.m_curStyle;
+    HtmlStyle& style = m_p.m_curStyle;
     switch (nId) {
     case MARKUP_TAG_BOLD: style.m_nWeight = style.m_nWeight > 450 ? 900 : style.m_nWeight * 2; break;
     case MARKUP_TAG_ITALIC: style.m_bItalic = !style.m_bItalic; break;
@@ -323,7 +324,7 @@ void CMarkupRun::OpenStyleTag(int nId, const CString& sName, const CString& sAtt
     case MARKUP_TAG_TOP: style.m_nVAlign = 0; break;
     case MARKUP_TAG_VCENTER: style.m_nVAlign = 1; break;
     case MARKUP_TAG_BOTTOM: style.m_nVAlign = 2; break;
-    case MARKUP_TAG_SHEET: m_d.ApplyStyleRule(style, sName); break;
+    case MARKUP_TAG_SHEET: m_p.ApplyStyleRule(style, sName); break;
     case MARKUP_TAG_SPAN: ReadSpanAttributes(sAttributes); break;
     case MARKUP_TAG_LINK: ReadLinkAttributes(sAttributes); break;
     default: break;
@@ -332,24 +333,24 @@ void CMarkupRun::OpenStyleTag(int nId, const CString& sName, const CString& sAtt
 
 void CMarkupRun::ReadFontAttributes(const CString& sAttributes)
 {
-    HtmlStyle& style = m_d.m_curStyle;
+    HtmlStyle& style = m_p.m_curStyle;
     ForEachAttribute(sAttributes, [&](const CString& sName, const CString& sValue) {
         if (sName == L"face") {
-            style.m_sFace = CMarkupDrawer::ValueOrDefault(sValue, style.m_sFace);
+            style.m_sFace = ValueOrDefault(sValue, style.m_sFace);
         } else if (sName == L"size") {
-            style.m_nSize = m_d.ParseSize(style.m_nSize, sValue, TRUE);
+            style.m_nSize = ParseSize(m_p.Values(), style.m_nSize, sValue, TRUE);
         } else if (sName == L"color") {
-            style.m_crText = m_d.m_bIsEnabled ? m_d.ParseColor(style.m_crText, sValue) : m_d.m_crDisabled;
+            style.m_crText = m_d.m_bIsEnabled ? ParseColor(m_p.Values(), style.m_crText, sValue) : m_d.m_crDisabled;
         } else if (sName == L"style") {
-            CMarkupDrawer::ParseFontFlags(sValue, style);
+            ParseFontFlags(sValue, style);
         } else if (sName == L"weight") {
-            style.m_nWeight = CMarkupDrawer::ParseFontWeight(sValue, style.m_nWeight);
+            style.m_nWeight = ParseFontWeight(sValue, style.m_nWeight);
         } else if (sName == L"bkgnd") {
             if (!m_d.m_bIsEnabled || sValue.IsEmpty() || sValue == L"transparent") {
                 style.m_nBkMode = TRANSPARENT;
             } else {
                 style.m_nBkMode = OPAQUE;
-                style.m_crBkgnd = m_d.ParseColor(style.m_crBkgnd, sValue);
+                style.m_crBkgnd = ParseColor(m_p.Values(), style.m_crBkgnd, sValue);
             }
         }
     });
@@ -357,7 +358,7 @@ void CMarkupRun::ReadFontAttributes(const CString& sAttributes)
 
 void CMarkupRun::ReadLinkAttributes(const CString& sAttributes)
 {
-    HtmlStyle& style = m_d.m_curStyle;
+    HtmlStyle& style = m_p.m_curStyle;
     style.m_nLinkKind = 2;
     style.m_sLink.Empty();
     ForEachAttribute(sAttributes, [&](const CString& sName, const CString& sValue) {
@@ -369,14 +370,14 @@ void CMarkupRun::ReadLinkAttributes(const CString& sAttributes)
             style.m_sLink = sValue;
         }
     });
-    ++m_d.m_nCurArea;
-    m_d.ApplyStyleRule(style, m_d.m_nCurArea == m_d.m_nHotArea ? L"a:hover" : L"a:link");
+    ++m_p.m_nCurArea;
+    m_p.ApplyStyleRule(style, m_p.m_nCurArea == m_d.m_nHotArea ? L"a:hover" : L"a:link");
 }
 
 void CMarkupRun::ReadSpanAttributes(const CString& sAttributes)
 {
     ForEachAttribute(sAttributes, [&](const CString& sName, const CString& sValue) {
         if (sName == L"class")
-            m_d.ApplyStyleRule(m_d.m_curStyle, L"." + sValue);
+            m_p.ApplyStyleRule(m_p.m_curStyle, L"." + sValue);
     });
 }

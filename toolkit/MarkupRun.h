@@ -1,6 +1,6 @@
-// One run of mark-up laid out by CMarkupDrawer::RenderRun: the position, the
+// One run of mark-up laid out by CMarkupPass::RenderRun: the position, the
 // current line's replay state and the result size live here for the length of
-// the run, so the drawer keeps nothing of a run between calls.
+// the run, so the pass keeps nothing of a run between calls.
 //
 // The measuring pass records where it cut each wrapped line (in the line's
 // arrBreaks); the drawing pass replays those cuts instead of measuring the
@@ -13,12 +13,12 @@
 // MarkupRunObjects.cpp the rules, breaks, tabs, images and resource strings.
 #pragma once
 
-#include "toolkit/MarkupDrawer.h"
+#include "toolkit/MarkupPass.h"
 
 class CMarkupRun
 {
 public:
-    CMarkupRun(CMarkupDrawer& drawer, const CRect& rect);
+    CMarkupRun(CMarkupPass& pass, const CRect& rect);
     CMarkupRun(const CMarkupRun&) = delete;
     CMarkupRun& operator=(const CMarkupRun&) = delete;
 
@@ -36,7 +36,7 @@ private:
         BOOL bShadow;
     };
 
-    bool Measuring() const { return m_d.m_nMode == 1; }
+    bool Measuring() const { return m_p.Measuring(); }
     // Loads the start and replay state of the line that BeginLine just began.
     void StartLine();
     void EndLine(int nCount, BOOL bWrapped);
@@ -75,7 +75,8 @@ private:
     DWORD EffectFor(const HtmlImage& image) const;
     HBITMAP LoadBitmapSource(const HtmlImage& image, BOOL& bOwned);
 
-    CMarkupDrawer& m_d;
+    CMarkupPass& m_p;
+    CMarkupDrawer& m_d;  // the pass's drawer: its settings and loaders
     CRect m_rect;
     int m_nW;  // width of the run's rectangle
     int m_x;

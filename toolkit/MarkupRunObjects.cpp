@@ -51,7 +51,7 @@ void CMarkupRun::ObjectTag(int nId, const CString& sAttributes)
     case MARKUP_TAG_BR: EndLine(ReadCount(sAttributes), FALSE); break;
     case MARKUP_TAG_TAB: {
         const int x = m_x;
-        m_d.AdvanceTab(ReadCount(sAttributes), m_x);
+        m_p.AdvanceTab(ReadCount(sAttributes), m_x);
         // Any tab stop is a move, even where x is held at the layout's edge.
         Holds(m_d.m_nTabSize > 0 ? 1 : 0);
         // The tab's room is content the line no longer has to spread.
@@ -62,7 +62,7 @@ void CMarkupRun::ObjectTag(int nId, const CString& sAttributes)
     case MARKUP_TAG_ICON:
     case MARKUP_TAG_ILST: {
         HtmlImage image;
-        m_d.ParseImageAttributes(sAttributes, image);
+        ParseImageAttributes(m_p.Values(), sAttributes, image);
         if (nId == MARKUP_TAG_BMP)
             Bitmap(image);
         else if (nId == MARKUP_TAG_ICON)
@@ -80,9 +80,9 @@ void CMarkupRun::ObjectTag(int nId, const CString& sAttributes)
 
 void CMarkupRun::Rule(const CString& sAttributes)
 {
-    HtmlStyle rule = m_d.m_curStyle;
+    HtmlStyle rule = m_p.m_curStyle;
     rule.m_nBorderWidth = 1;
-    m_d.ApplyStyleRule(rule, L"hr");
+    m_p.ApplyStyleRule(rule, L"hr");
     int nThickness = rule.m_nBorderWidth;
     COLORREF crLine = rule.m_crText;
     int nWidth = 100;
@@ -91,16 +91,16 @@ void CMarkupRun::Rule(const CString& sAttributes)
     int nPos = 0;
     while (nPos < text.n) {
         CString sName;
-        const CString sValue = CMarkupDrawer::GetNextAttribute(text, nPos, sName);
+        const CString sValue = GetNextAttribute(text, nPos, sName);
         if (sName.IsEmpty())
             break;
         if (sName == L"width") {
-            bPercent = CMarkupDrawer::EndsWithPercent(sValue);
-            nWidth = m_d.ParseSize(100, sValue, FALSE);
+            bPercent = EndsWithPercent(sValue);
+            nWidth = ParseSize(m_p.Values(), 100, sValue, FALSE);
         } else if (sName == L"size") {
-            nThickness = m_d.ParseSize(nThickness, sValue, FALSE);
+            nThickness = ParseSize(m_p.Values(), nThickness, sValue, FALSE);
         } else if (sName == L"color") {
-            crLine = m_d.m_bIsEnabled ? m_d.ParseColor(crLine, sValue) : m_d.m_crDisabled;
+            crLine = m_d.m_bIsEnabled ? ParseColor(m_p.Values(), crLine, sValue) : m_d.m_crDisabled;
         }
     }
     // A pen thicker than any screen stalls the rasterizer for minutes: held like the font height.
@@ -109,18 +109,18 @@ void CMarkupRun::Rule(const CString& sAttributes)
     Holds(bPercent ? 1 : nWidth);
     if (bPercent) {
         if (Measuring()) {
-            m_d.m_line.nPercentWidth = MarkupAdd(m_d.m_line.nPercentWidth, nWidth);
+            m_p.m_line.nPercentWidth = MarkupAdd(m_p.m_line.nPercentWidth, nWidth);
             nWidth = 1;
         } else {
             nWidth = ::MulDiv(m_nW, nWidth, 100);
         }
     }
     if (Measuring()) {
-        m_d.m_line.nHeight = std::max(m_d.m_line.nHeight, MarkupAdd(nThickness, 8));
-        m_d.m_line.nAlign = m_d.m_curStyle.m_nAlign;
+        m_p.m_line.nHeight = std::max(m_p.m_line.nHeight, MarkupAdd(nThickness, 8));
+        m_p.m_line.nAlign = m_p.m_curStyle.m_nAlign;
     } else {
-        const int yMid = m_y + m_d.m_line.nHeight / 2;
-        m_d.m_drawManager.DrawLine(m_d.m_hDC, m_x, yMid, m_x + nWidth, yMid, crLine, CDrawManager::PEN_SOLID,
+        const int yMid = m_y + m_p.m_line.nHeight / 2;
+        m_d.m_drawManager.DrawLine(m_p.m_hDC, m_x, yMid, m_x + nWidth, yMid, crLine, CDrawManager::PEN_SOLID,
                                    nThickness);
         m_nRemainWidth -= nWidth;
     }
@@ -155,7 +155,7 @@ BOOL CMarkupRun::PlaceImage(const HtmlImage& /*image*/, const ImageBox& box, int
             EndLine(1, TRUE);
             NextItem();
         }
-        m_d.m_line.nAlign = m_d.m_curStyle.m_nAlign;
+        m_p.m_line.nAlign = m_p.m_curStyle.m_nAlign;
     } else {
         int nPiece = 0;
         int nRest = 0;
@@ -165,10 +165,10 @@ BOOL CMarkupRun::PlaceImage(const HtmlImage& /*image*/, const ImageBox& box, int
         }
         m_nRemainWidth -= box.cxBox;
     }
-    yTop = m_d.PlaceObject(box.cy, m_y);
+    yTop = m_p.PlaceObject(box.cy, m_y);
     if (Measuring() || box.cx == 0 || box.cy == 0)
         return FALSE;
-    m_d.AddHyperlinkArea(m_x, yTop, m_x + box.cxBox, yTop + box.cyBox);
+    m_p.AddHyperlinkArea(m_x, yTop, m_x + box.cxBox, yTop + box.cyBox);
     return TRUE;
 }
 
@@ -180,7 +180,7 @@ void CMarkupRun::FinishImage(const ImageBox& box)
 
 DWORD CMarkupRun::EffectFor(const HtmlImage& image) const
 {
-    const BOOL bHot = m_d.m_curStyle.m_nLinkKind != 0 && m_d.m_nCurArea == m_d.m_nHotArea;
+    const BOOL bHot = m_p.m_curStyle.m_nLinkKind != 0 && m_p.m_nCurArea == m_d.m_nHotArea;
     DWORD dwEffect = static_cast<DWORD>(bHot ? image.m_nHotStyle : image.m_nStyle);
     if (!m_d.m_bIsEnabled)
         dwEffect = (dwEffect & 0xFF00) | CDrawManager::IMAGE_EFFECT_MONOCHROME;
@@ -213,7 +213,7 @@ void CMarkupRun::Bitmap(const HtmlImage& image)
                                  Scale(size.cy, image.m_nHeight, image.m_bHeightPercent));
     int yTop = 0;
     if (PlaceImage(image, box, yTop))
-        m_d.m_drawManager.DrawBitmapImage(m_d.m_hDC, m_x, yTop, box.cx, box.cy, hBitmap, image.m_bUseMask,
+        m_d.m_drawManager.DrawBitmapImage(m_p.m_hDC, m_x, yTop, box.cx, box.cy, hBitmap, image.m_bUseMask,
                                           image.m_crMask, EffectFor(image), box.bShadow, m_d.m_szShadowOffset.cx,
                                           m_d.m_szShadowOffset.cy, m_d.m_szShadowBlur.cx, m_d.m_szShadowBlur.cy,
                                           m_crShadow);
@@ -247,7 +247,7 @@ void CMarkupRun::Icon(const HtmlImage& image)
     const ImageBox box = MakeBox(image, size.cx, size.cy);
     int yTop = 0;
     if (PlaceImage(image, box, yTop))
-        m_d.m_drawManager.DrawIconImage(m_d.m_hDC, m_x, yTop, box.cx, box.cy, hIcon, EffectFor(image), box.bShadow,
+        m_d.m_drawManager.DrawIconImage(m_p.m_hDC, m_x, yTop, box.cx, box.cy, hIcon, EffectFor(image), box.bShadow,
                                         m_d.m_szShadowOffset.cx, m_d.m_szShadowOffset.cy, m_d.m_szShadowBlur.cx,
                                         m_d.m_szShadowBlur.cy, m_crShadow);
     FinishImage(box);
@@ -289,11 +289,11 @@ void CMarkupRun::ImageStrip(const HtmlImage& image)
                 animation.nFrameCount = nFrames;
                 animation.nTick = 0;
                 animation.nTicksPerFrame = image.m_nSpeed;
-                m_d.m_arrAnimations.push_back(animation);
+                m_p.m_arrAnimations.push_back(animation);
             } else {
-                ++m_d.m_nCurAnimation;
-                if (m_d.m_nCurAnimation >= 0 && static_cast<size_t>(m_d.m_nCurAnimation) < m_d.m_arrAnimations.size())
-                    nFrame = m_d.m_arrAnimations[static_cast<size_t>(m_d.m_nCurAnimation)].nFrame;
+                ++m_p.m_nCurAnimation;
+                if (m_p.m_nCurAnimation >= 0 && static_cast<size_t>(m_p.m_nCurAnimation) < m_p.m_arrAnimations.size())
+                    nFrame = m_p.m_arrAnimations[static_cast<size_t>(m_p.m_nCurAnimation)].nFrame;
             }
         }
         if (bPlaced) {
@@ -301,7 +301,7 @@ void CMarkupRun::ImageStrip(const HtmlImage& image)
                                          Scale(cyFrame, image.m_nHeight, image.m_bHeightPercent));
             int yTop = 0;
             if (PlaceImage(image, box, yTop) && nFrame >= 0 && nFrame < nFrames)
-                m_d.m_drawManager.DrawImageListFrame(m_d.m_hDC, m_x, yTop, box.cx, box.cy, hBitmap, nFrame, cxFrame,
+                m_d.m_drawManager.DrawImageListFrame(m_p.m_hDC, m_x, yTop, box.cx, box.cy, hBitmap, nFrame, cxFrame,
                                                      cyFrame, image.m_bUseMask, image.m_crMask, EffectFor(image),
                                                      box.bShadow, m_d.m_szShadowOffset.cx, m_d.m_szShadowOffset.cy,
                                                      m_d.m_szShadowBlur.cx, m_d.m_szShadowBlur.cy, m_crShadow);
@@ -325,7 +325,7 @@ void CMarkupRun::ImageListIcon(const HtmlImage& image)
                                  Scale(m_d.m_szImageList.cy, image.m_nHeight, image.m_bHeightPercent));
     int yTop = 0;
     if (PlaceImage(image, box, yTop))
-        m_d.m_drawManager.DrawIconImage(m_d.m_hDC, m_x, yTop, box.cx, box.cy, hIcon, EffectFor(image), box.bShadow,
+        m_d.m_drawManager.DrawIconImage(m_p.m_hDC, m_x, yTop, box.cx, box.cy, hIcon, EffectFor(image), box.bShadow,
                                         m_d.m_szShadowOffset.cx, m_d.m_szShadowOffset.cy, m_d.m_szShadowBlur.cx,
                                         m_d.m_szShadowBlur.cy, m_crShadow);
     FinishImage(box);
@@ -339,26 +339,26 @@ void CMarkupRun::ResourceString(const CString& sAttributes)
     int nPos = 0;
     while (nPos < text.n) {
         CString sName;
-        const CString sValue = CMarkupDrawer::GetNextAttribute(text, nPos, sName);
+        const CString sValue = GetNextAttribute(text, nPos, sName);
         if (sName.IsEmpty())
             break;
         if (sName == L"idres" || sName == L"iddll")
-            nId = m_d.ParseSize(0, sValue, FALSE);
+            nId = ParseSize(m_p.Values(), 0, sValue, FALSE);
     }
     if (nId == 0)
         return;
     const CString sString = m_d.LoadResourceString(static_cast<UINT>(nId));
     if (sString.IsEmpty())
         return;
-    const HDC hDC = m_d.m_hDC;
+    const HDC hDC = m_p.m_hDC;
     ::SetTextJustification(hDC, 0, 0);
     SIZE size = { 0, 0 };
     ::GetTextExtentPoint32W(hDC, sString, sString.GetLength(), &size);
     if (Measuring())
-        m_d.m_line.nAlign = m_d.m_curStyle.m_nAlign;
-    const int yText = m_d.PlaceText(size.cy, m_y);
+        m_p.m_line.nAlign = m_p.m_curStyle.m_nAlign;
+    const int yText = m_p.PlaceText(size.cy, m_y);
     if (!Measuring()) {
-        m_d.AddHyperlinkArea(m_x, yText, m_x + size.cx, yText + size.cy);
+        m_p.AddHyperlinkArea(m_x, yText, m_x + size.cx, yText + size.cy);
         ::TextOutW(hDC, m_x, yText, sString, sString.GetLength());
         m_nRemainWidth -= size.cx;
     }

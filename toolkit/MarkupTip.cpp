@@ -82,7 +82,7 @@ CMarkupTip::CMarkupTip()
       m_rcWindow{ 0, 0, 0, 0 },
       m_ptAnchor{ 0, 0 }
 {
-    m_drawer.m_nMaxWidth = 0;
+    m_drawer.SetMaxWidth(0);
     RegisterTipClass();
 }
 

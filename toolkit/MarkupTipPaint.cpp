@@ -119,7 +119,7 @@ void CMarkupTip::PrepareTooltip(POINT ptScreen)
     HDC hWindowDC = ::GetDC(m_hWnd);
     if (!hWindowDC)
         return;
-    m_drawer.m_nMaxWidth = 0;
+    m_drawer.SetMaxWidth(0);
     CSize size = m_drawer.MeasureMarkup(hWindowDC, m_tiPending.sText);
     m_rcText = RECT{ 0, 0, size.cx, size.cy };
     m_rcBody = m_rcText;
@@ -161,7 +161,7 @@ void CMarkupTip::PaintBackground(HDC hWindowDC)
     if (!m_hBitmapBk || !mem)
         return;
     CSelectGuard bitmap(mem, m_hBitmapBk);
-    CDrawManager& draw = m_drawer.m_drawManager;
+    CDrawManager& draw = m_drawer.DrawManager();
     const ToolTipInfo& tip = m_tiPending;
     draw.FillEffect(mem, m_rcBody, tip.nEffect, tip.crBegin, tip.crMid, tip.crEnd, tip.nGranularity, 5);
     const RECT& b = m_rcBody;
@@ -233,7 +233,7 @@ void CMarkupTip::PaintTooltip(HDC hDC, int nTransparency)
                 PaintShadow(result, hDC, cx, cy, t);
 
             ::SelectClipRgn(result, m_hRgn);
-            m_drawer.m_drawManager.AlphaBlendDC(compose, result, 0, 0, cx, cy, 100 - t);
+            m_drawer.DrawManager().AlphaBlendDC(compose, result, 0, 0, cx, cy, 100 - t);
             ::SelectClipRgn(result, NULL);
             ::BitBlt(hDC, 0, 0, w, h, result, 0, 0, SRCCOPY);
         }
@@ -263,7 +263,7 @@ void CMarkupTip::PaintShadow(HDC hResult, HDC hDC, int cx, int cy, int nTranspar
         ::FillRgn(mem, m_hRgn, grey);
     }
     // The mask is out of every DC again: the drawing manager selects it itself.
-    m_drawer.m_drawManager.DrawShadow(hResult, m_szTipShadowOffset.cx, m_szTipShadowOffset.cy, cx, cy, mask,
+    m_drawer.DrawManager().DrawShadow(hResult, m_szTipShadowOffset.cx, m_szTipShadowOffset.cy, cx, cy, mask,
                                       m_bTipShadowGradient, m_szTipShadowBlur.cx, m_szTipShadowBlur.cy);
 }
 

@@ -53,7 +53,7 @@ BOOL MarkupFitsIn(HDC hDC, const wchar_t* p, int n, int nRoom, int nAverageChar,
     }
 }
 
-MarkupCut MarkupCutText(HDC hDC, const wchar_t* p, int n, int nLong, int nRoom, int nLineRoom)
+MarkupCut FindWrapPoint(HDC hDC, const wchar_t* p, int n, int nLong, int nRoom, int nLineRoom)
 {
     MarkupCut cut = { 0, 0, 0 };
     if (n <= 0)

@@ -26,4 +26,4 @@ BOOL MarkupFitsIn(HDC hDC, const wchar_t* p, int n, int nRoom, int nAverageChar,
 // second character. Without a break that fits, a line that holds nothing yet
 // (nRoom == nLineRoom) takes as many characters as fit, at least one; any
 // other line takes nothing, so the caller moves the text to the next line.
-MarkupCut MarkupCutText(HDC hDC, const wchar_t* p, int n, int nLong, int nRoom, int nLineRoom);
+MarkupCut FindWrapPoint(HDC hDC, const wchar_t* p, int n, int nLong, int nRoom, int nLineRoom);

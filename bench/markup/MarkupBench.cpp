@@ -93,10 +93,14 @@ int wmain()
     HGDIOBJ hOldBitmap = SelectObject(hDC, hBitmap);
 
     CMarkupDrawer drawer;
-    drawer.m_nMaxWidth = kWidth;
-    // The baseline draws in the font the mark-up's body uses.
-    drawer.MeasureMarkup(hDC, L"x");
-    HFONT hFont = CreateFontIndirectW(&drawer.m_lf);
+    drawer.SetMaxWidth(kWidth);
+    // The baseline draws in the font the mark-up's body uses: 10 points of Verdana.
+    LOGFONTW lf = {};
+    lf.lfHeight = 10 * GetDeviceCaps(hDC, LOGPIXELSY) / 72;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(lf.lfFaceName, L"Verdana", LF_FACESIZE);
+    HFONT hFont = CreateFontIndirectW(&lf);
 
     struct Kind
     {
@@ -106,18 +110,18 @@ int wmain()
     const int kSizes[] = { 1, 10, 100 };
 
     printf("mark-up measure + draw at a width of %d, next to DrawTextW (DT_WORDBREAK, measure + draw)\n", kWidth);
-    printf("%-12s %6s %14s %14s %8s %10s\n", "text", "KB", "mark-up ms/KB", "DrawTextW ms/KB", "ratio", "lines");
+    printf("%-12s %6s %14s %14s %8s %10s\n", "text", "KB", "mark-up ms/KB", "DrawTextW ms/KB", "ratio", "height px");
     double dFirstPerKb[3] = { 0, 0, 0 };
     for (int k = 0; k < 3; ++k) {
         for (int nKb : kSizes) {
             const std::wstring text = kinds[k].make(static_cast<size_t>(nKb) * 1024);
             const std::wstring plain = PlainWords(static_cast<size_t>(nKb) * 1024);
+            int nHeight = 0;
             const double dMarkup = TimePerPass([&] {
-                drawer.MeasureMarkup(hDC, text.c_str());
+                nHeight = drawer.MeasureMarkup(hDC, text.c_str()).cy;
                 RECT rc = { 0, 0, kWidth, 600 };
                 drawer.DrawMarkup(&rc, hDC);
             });
-            const int nLines = drawer.m_nLineIndex;
             const double dBaseline = TimePerPass([&] {
                 HGDIOBJ hOld = SelectObject(hDC, hFont);
                 RECT rc = { 0, 0, kWidth, 0 };
@@ -130,7 +134,7 @@ int wmain()
             if (nKb == 1)
                 dFirstPerKb[k] = dPerKb;
             printf("%-12s %6d %14.3f %14.3f %8.2f %10d\n", kinds[k].name, nKb, dPerKb, dBaseline * 1000.0 / nKb,
-                   dMarkup / dBaseline, nLines);
+                   dMarkup / dBaseline, nHeight);
             char szWorkload[64];
             snprintf(szWorkload, sizeof(szWorkload), "%s, %d KB", kinds[k].name, nKb);
             PrintBenchFigure(szWorkload, "mark-up", dPerKb, "DrawTextW", dBaseline * 1000.0 / nKb, "ms/KB");

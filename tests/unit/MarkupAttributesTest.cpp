@@ -1,6 +1,6 @@
 // Readers of tag attributes: table normalisation, image records, the font
 // tag's flag letters, image style letters and background effect names.
-#include "toolkit/MarkupDrawer.h"
+#include "tests/unit/MarkupWords.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +44,11 @@ TEST(MarkupAttributesTest, TableBordersAndSpans)
         { L"colspan=\"2\"", FALSE, 0, 0, 2, 1 },
         { L"COLSPAN=2", FALSE, 0, 0, 1, 1 },
     };
-    CMarkupDrawer drawer;
+    const MarkupWords words;
+    MarkupValueContext values = words.Values();
     for (const Case& c : cases) {
         HtmlStyle style;
-        CSize span = drawer.ParseTableAttributes(c.pszAttributes, c.bTable, style);
+        CSize span = ParseTableAttributes(values, c.pszAttributes, c.bTable, style);
         EXPECT_EQ(c.nBorderWidth, style.m_nBorderWidth) << Narrow(c.pszAttributes);
         EXPECT_EQ(c.nBorderStyle, style.m_nBorderStyle) << Narrow(c.pszAttributes);
         EXPECT_EQ(c.nColSpan, span.cx) << Narrow(c.pszAttributes);
@@ -57,24 +58,25 @@ TEST(MarkupAttributesTest, TableBordersAndSpans)
 
 TEST(MarkupAttributesTest, TableColoursAndSizes)
 {
-    CMarkupDrawer drawer;
+    const MarkupWords words;
+    MarkupValueContext values = words.Values();
     HtmlStyle cell;
-    drawer.ParseTableAttributes(L"bgcolor=red", FALSE, cell);
+    ParseTableAttributes(values, L"bgcolor=red", FALSE, cell);
     EXPECT_EQ(0, cell.m_nBkEffect);
     EXPECT_EQ(RGB(255, 0, 0), cell.m_crBkgnd);
 
     HtmlStyle gradient;
-    drawer.ParseTableAttributes(L"bgeffect=vgradient bgcolor=red bgendcolor=#0000ff bgmidcolor=lime", TRUE, gradient);
+    ParseTableAttributes(values, L"bgeffect=vgradient bgcolor=red bgendcolor=#0000ff bgmidcolor=lime", TRUE, gradient);
     EXPECT_EQ(2, gradient.m_nBkEffect);
     EXPECT_EQ(RGB(0, 0, 255), gradient.m_crBkgndEnd);
     EXPECT_EQ(RGB(0, 255, 0), gradient.m_crBkgndMid);
 
     HtmlStyle numbered;
-    drawer.ParseTableAttributes(L"bgeffect=20", TRUE, numbered);
+    ParseTableAttributes(values, L"bgeffect=20", TRUE, numbered);
     EXPECT_EQ(20, numbered.m_nBkEffect);
 
     HtmlStyle table;
-    drawer.ParseTableAttributes(
+    ParseTableAttributes(values, 
         L"cellpadding=4 cellspacing=2 background=\"file:a.bmp\" width=50 height=20 align=center valign=bottom "
         L"bordercolorlight=red bordercolordark=blue",
         TRUE, table);
@@ -90,15 +92,15 @@ TEST(MarkupAttributesTest, TableColoursAndSizes)
 
     // Padding, spacing and the background image belong to tables only.
     HtmlStyle row;
-    drawer.ParseTableAttributes(L"cellpadding=4 cellspacing=2 background=x", FALSE, row);
+    ParseTableAttributes(values, L"cellpadding=4 cellspacing=2 background=x", FALSE, row);
     EXPECT_EQ(2, row.m_nMargin);
     EXPECT_EQ(0, row.m_nPadding);
     EXPECT_TRUE(row.m_sBkImage.IsEmpty());
 
-    drawer.m_bIsEnabled = FALSE;
-    drawer.m_crDisabled = RGB(5, 5, 5);
+    values.bEnabled = FALSE;
+    values.crDisabled = RGB(5, 5, 5);
     HtmlStyle disabled;
-    drawer.ParseTableAttributes(L"bgcolor=red bgeffect=metal bordercolor=blue", FALSE, disabled);
+    ParseTableAttributes(values, L"bgcolor=red bgeffect=metal bordercolor=blue", FALSE, disabled);
     EXPECT_EQ(-1, disabled.m_nBkEffect);
     EXPECT_EQ(RGB(255, 255, 255), disabled.m_crBkgnd);
     EXPECT_EQ(RGB(5, 5, 5), disabled.m_crBorderLight);
@@ -107,13 +109,14 @@ TEST(MarkupAttributesTest, TableColoursAndSizes)
 
 TEST(MarkupAttributesTest, ImageRecord)
 {
-    CMarkupDrawer drawer;
+    const MarkupWords words;
+    MarkupValueContext values = words.Values();
     HtmlImage image;
     EXPECT_EQ(100, image.m_nWidth);
     EXPECT_TRUE(image.m_bWidthPercent);
     EXPECT_EQ(RGB(255, 0, 255), image.m_crMask);
 
-    drawer.ParseImageAttributes(
+    ParseImageAttributes(values, 
         L"idres=5 iddll=6 index=2 cx=16 cy=15 speed=3 width=50% height=20 mask=#00ff00 style=gs file=a.bmp "
         L"srcdll=lib.dll",
         image);
@@ -135,7 +138,7 @@ TEST(MarkupAttributesTest, ImageRecord)
     EXPECT_EQ("lib.dll", Narrow(image.m_sSrcDll));
 
     // An empty file keeps the file given before; hotstyle alone leaves style.
-    drawer.ParseImageAttributes(L"hotstyle=d handle=0x80001234 file=\"\"", image);
+    ParseImageAttributes(values, L"hotstyle=d handle=0x80001234 file=\"\"", image);
     EXPECT_EQ("a.bmp", Narrow(image.m_sFile));
     EXPECT_EQ(0x201, image.m_nStyle);
     EXPECT_EQ(2, image.m_nHotStyle);
@@ -157,11 +160,12 @@ TEST(MarkupAttributesTest, ImageStyleLetters)
         { L"dl", TRUE, 4, 4, 6 },    { L"gdlx", TRUE, 4, 4, 7 },   { L"s", TRUE, 0, 0, 0 },
         { L"s", TRUE, 0, 3, 0x200 }, { L"GS", TRUE, 4, 4, 0 },
     };
+    const MarkupWords words;
     for (const Case& c : cases) {
-        CMarkupDrawer drawer;
-        drawer.m_bShadowGradient = c.bGradient;
-        drawer.m_szShadowOffset = CSize(c.cx, c.cy);
-        EXPECT_EQ(c.nFlags, drawer.ParseImageStyle(c.pszValue)) << Narrow(c.pszValue);
+        MarkupValueContext values = words.Values();
+        values.bShadowGradient = c.bGradient;
+        values.szShadowOffset = SIZE{ c.cx, c.cy };
+        EXPECT_EQ(c.nFlags, ParseImageStyle(values, c.pszValue)) << Narrow(c.pszValue);
     }
 }
 
@@ -186,7 +190,7 @@ TEST(MarkupAttributesTest, FontFlags)
         style.m_nWeight = 550;
         style.m_bItalic = TRUE;
         style.m_bStrikeOut = TRUE;
-        CMarkupDrawer::ParseFontFlags(c.pszValue, style);
+        ParseFontFlags(c.pszValue, style);
         EXPECT_EQ(c.nWeight, style.m_nWeight) << Narrow(c.pszValue);
         EXPECT_EQ(c.bItalic, style.m_bItalic) << Narrow(c.pszValue);
         EXPECT_EQ(c.bUnderline, style.m_bUnderline) << Narrow(c.pszValue);
@@ -201,21 +205,22 @@ TEST(MarkupAttributesTest, BackgroundEffectNames)
                                      L"vcgradient",  L"3hgradient", L"3vgradient", L"noise",     L"diagshade",
                                      L"hshade",      L"vshade",     L"hbump",      L"vbump",     L"softbump",
                                      L"hardbump",    L"metal" };
-    CMarkupDrawer drawer;
+    const MarkupWords words;
+    MarkupValueContext values = words.Values();
     int nId = -1;
     for (const wchar_t* pszName : names)
-        EXPECT_EQ(nId++, drawer.ParseBackgroundEffect(99, pszName)) << Narrow(pszName);
-    EXPECT_EQ(99, drawer.ParseBackgroundEffect(99, L""));
-    EXPECT_EQ(7, drawer.ParseBackgroundEffect(99, L"7"));
-    EXPECT_EQ(0, drawer.ParseBackgroundEffect(99, L"Metal"));
+        EXPECT_EQ(nId++, ParseBackgroundEffect(values, 99, pszName)) << Narrow(pszName);
+    EXPECT_EQ(99, ParseBackgroundEffect(values, 99, L""));
+    EXPECT_EQ(7, ParseBackgroundEffect(values, 99, L"7"));
+    EXPECT_EQ(0, ParseBackgroundEffect(values, 99, L"Metal"));
 }
 
 TEST(MarkupAttributesTest, SmallHelpers)
 {
-    EXPECT_TRUE(CMarkupDrawer::EndsWithPercent(L"50%"));
-    EXPECT_TRUE(CMarkupDrawer::EndsWithPercent(L"%"));
-    EXPECT_FALSE(CMarkupDrawer::EndsWithPercent(L"50"));
-    EXPECT_FALSE(CMarkupDrawer::EndsWithPercent(L""));
-    EXPECT_EQ("new", Narrow(CMarkupDrawer::ValueOrDefault(L"new", L"old")));
-    EXPECT_EQ("old", Narrow(CMarkupDrawer::ValueOrDefault(L"", L"old")));
+    EXPECT_TRUE(EndsWithPercent(L"50%"));
+    EXPECT_TRUE(EndsWithPercent(L"%"));
+    EXPECT_FALSE(EndsWithPercent(L"50"));
+    EXPECT_FALSE(EndsWithPercent(L""));
+    EXPECT_EQ("new", Narrow(ValueOrDefault(L"new", L"old")));
+    EXPECT_EQ("old", Narrow(ValueOrDefault(L"", L"old")));
 }

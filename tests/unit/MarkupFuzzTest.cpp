@@ -1,6 +1,7 @@
 // Generated and mutated mark-up texts and style sheets fed to the scanners
 // and parsers. Each text sits right before a page that may not be read, so
 // a scan that runs past the text faults; loops must move forward and end.
+#include "tests/unit/MarkupWords.h"
 #include "toolkit/MarkupDrawer.h"
 
 #include <gtest/gtest.h>
@@ -190,31 +191,31 @@ const wchar_t* const kSamples[] = {
 };
 
 // Every scanner over one text: positions stay inside it and move forward.
-void ScanAll(CMarkupDrawer& drawer, MarkupSpan text)
+void ScanAll(MarkupWords& words, const MarkupValueContext& values, MarkupSpan text)
 {
     int nPos = 0;
     for (int nRounds = 0; nPos < text.n; ++nRounds) {
         ASSERT_LE(nRounds, text.n);
         int nBefore = nPos;
         CString sTag, sAttributes;
-        drawer.GetNextRun(text, nPos, sTag);
+        GetNextRun(text, nPos, sTag);
         ASSERT_GT(nPos, nBefore);
         ASSERT_LE(nPos, text.n);
-        CMarkupDrawer::SplitTagName(sTag, sAttributes);
+        SplitTagName(sTag, sAttributes);
         CString sStyle;
         BOOL bClosing = FALSE;
-        drawer.LookupTag(sTag, sStyle, bClosing);
+        LookupTag(words.tags, sTag, sStyle, bClosing);
         HtmlStyle style;
-        drawer.ParseTableAttributes(sAttributes, TRUE, style);
+        ParseTableAttributes(values, sAttributes, TRUE, style);
         HtmlImage image;
-        drawer.ParseImageAttributes(sAttributes, image);
+        ParseImageAttributes(values, sAttributes, image);
     }
 
     nPos = 0;
     for (int nRounds = 0; nRounds <= text.n + 1; ++nRounds) {
         CString sName;
         int nBefore = nPos;
-        CMarkupDrawer::GetNextAttribute(text, nPos, sName);
+        GetNextAttribute(text, nPos, sName);
         if (sName.IsEmpty())
             break;
         ASSERT_GT(nPos, nBefore);
@@ -224,7 +225,7 @@ void ScanAll(CMarkupDrawer& drawer, MarkupSpan text)
     static const wchar_t* const kNames[] = { L"table", L"/table", L"tr", L"/tr", L"td", L"/td" };
     for (const wchar_t* pszName : kNames) {
         nPos = 0;
-        for (int nRounds = 0; CMarkupDrawer::FindTag(pszName, nPos, text); ++nRounds) {
+        for (int nRounds = 0; FindTag(pszName, nPos, text); ++nRounds) {
             ASSERT_LE(nRounds, text.n);
             ASSERT_LT(nPos, text.n);
             ASSERT_EQ(L'<', text.p[nPos]);
@@ -235,44 +236,44 @@ void ScanAll(CMarkupDrawer& drawer, MarkupSpan text)
 
     for (int nStart = 0; nStart < text.n; nStart += 1 + text.n / 16) {
         int nEnd = nStart;
-        CMarkupDrawer::FindTableEnd(nEnd, text);
+        FindTableEnd(nEnd, text);
         ASSERT_GE(nEnd, 0);
         ASSERT_LE(nEnd, text.n);
         nEnd = nStart;
-        CMarkupDrawer::SkipTableRow(text, nEnd);
+        SkipTableRow(text, nEnd);
         ASSERT_LE(nEnd, text.n);
         nEnd = nStart;
-        CMarkupDrawer::SkipTableCell(text, nEnd);
+        SkipTableCell(text, nEnd);
         ASSERT_LE(nEnd, text.n);
     }
 
-    CSize grid = drawer.MeasureTableGrid(text);
+    CSize grid = MeasureTableGrid(values, text);
     ASSERT_GE(grid.cx, 0);
     ASSERT_LE(grid.cx, MARKUP_MAX_TABLE_SPAN);
     ASSERT_GE(grid.cy, 0);
     ASSERT_LE(grid.cy, text.n);
 
     nPos = 0;
-    for (int nRounds = 0; CMarkupDrawer::SkipToWord(nPos, text); ++nRounds) {
+    for (int nRounds = 0; SkipToWord(nPos, text); ++nRounds) {
         ASSERT_LE(nRounds, text.n);
         int nBefore = nPos;
-        CMarkupDrawer::ScanToChars(text, nPos, L" :;{");
-        CMarkupDrawer::ReadPropertyValue(nPos, text, L";");
-        CMarkupDrawer::SkipChars(text, L" ;", nPos);
-        CMarkupDrawer::SkipToColon(nPos, text);
+        ScanToChars(text, nPos, L" :;{");
+        ReadPropertyValue(nPos, text, L";");
+        SkipChars(text, L" ;", nPos);
+        SkipToColon(nPos, text);
         ASSERT_LE(nPos, text.n);
         if (nPos == nBefore)
             ++nPos;
     }
-    CMarkupDrawer::CountChar(text, L' ');
+    CountChar(text, L' ');
 
-    CString sPrepared = drawer.ExpandEntities(text);
+    CString sPrepared = ExpandEntities(words.entities, text, TRUE);
     ASSERT_EQ(-1, sPrepared.Find(L'\r'));
     ASSERT_EQ(-1, sPrepared.Find(L'\n'));
 
     HtmlStyle style;
-    drawer.ApplyCssProperties(text, style);
-    drawer.ParseStyleRules(text);
+    ApplyCssProperties(values, text, style);
+    ParseStyleRules(words.sheet, text);
 }
 }  // namespace
 
@@ -282,8 +283,9 @@ TEST(MarkupFuzzTest, GeneratedAndMutatedTexts)
     ASSERT_TRUE(guard.IsReady());
     CMarkupGenerator generator(20261211);
     CMarkupDrawer drawer;
+    MarkupWords words;
     HDC hDC = ::CreateCompatibleDC(NULL);
-    drawer.m_hDC = hDC;
+    const MarkupValueContext values = words.Values(hDC);
     const DWORD nStart = ::GetTickCount();
     for (int i = 0; i < 4000; ++i) {
         std::wstring text;
@@ -292,26 +294,24 @@ TEST(MarkupFuzzTest, GeneratedAndMutatedTexts)
         else
             text = generator.Mutate(kSamples[generator.Pick(sizeof(kSamples) / sizeof(kSamples[0]))]);
         SCOPED_TRACE(i);
-        ScanAll(drawer, guard.Place(text));
+        ScanAll(words, values, guard.Place(text));
         if (HasFatalFailure())
             break;
         drawer.ParseStyleSheet(guard.PlaceTerminated(text));
-        drawer.m_sText = CString(text);
-        drawer.ExpandEntities();
+        ExpandEntities(words.entities, CString(text), TRUE);
 
         CString sValue(guard.PlaceTerminated(text.substr(0, 24)));
-        drawer.ParseSize(16, sValue, TRUE);
-        drawer.ParseColor(0, sValue);
-        drawer.ParseBorderWidth(sValue, 3);
-        drawer.ParseBackgroundEffect(-1, sValue);
-        drawer.ParseImageStyle(sValue);
-        CMarkupDrawer::ParseFontWeight(sValue, 400);
+        ParseSize(values, 16, sValue, TRUE);
+        ParseColor(values, 0, sValue);
+        ParseBorderWidth(values, sValue, 3);
+        ParseBackgroundEffect(values, -1, sValue);
+        ParseImageStyle(values, sValue);
+        ParseFontWeight(sValue, 400);
         HtmlStyle style;
-        CMarkupDrawer::ParseTextDecoration(sValue, style);
-        CMarkupDrawer::ParseFontFlags(sValue, style);
+        ParseTextDecoration(sValue, style);
+        ParseFontFlags(sValue, style);
     }
     ::DeleteDC(hDC);
-    drawer.m_hDC = NULL;
     // A few seconds at most, even under an emulator.
     EXPECT_LT(::GetTickCount() - nStart, 60000u);
 }
@@ -320,7 +320,7 @@ TEST(MarkupFuzzTest, LongTextsScanInLinearTime)
 {
     CGuardedText guard;
     ASSERT_TRUE(guard.IsReady());
-    CMarkupDrawer drawer;
+    const MarkupWords words;
     const size_t nLength = guard.Capacity() - 16;
 
     // Many '<' with no '>' after them.
@@ -331,7 +331,7 @@ TEST(MarkupFuzzTest, LongTextsScanInLinearTime)
     int nPos = 0, nRuns = 0, nLetters = 0, nTaglessFrom = INT_MAX;
     CString sTag;
     while (nPos < text.n && nRuns < text.n) {
-        if (drawer.GetNextRun(text, nPos, sTag, nTaglessFrom) == L"a")
+        if (GetNextRun(text, nPos, sTag, nTaglessFrom) == L"a")
             ++nLetters;
         EXPECT_TRUE(sTag.IsEmpty());
         ++nRuns;
@@ -349,7 +349,7 @@ TEST(MarkupFuzzTest, LongTextsScanInLinearTime)
     nPos = nLetters = 0;
     nTaglessFrom = INT_MAX;
     while (nPos < many.n) {
-        if (drawer.GetNextRun(many, nPos, sTag, nTaglessFrom) == L"a")
+        if (GetNextRun(many, nPos, sTag, nTaglessFrom) == L"a")
             ++nLetters;
         if (::GetTickCount() - nStart > 20000)
             break;
@@ -362,7 +362,7 @@ TEST(MarkupFuzzTest, LongTextsScanInLinearTime)
     while (table.size() < nLength - 16)
         table += L"<tr><td>a</td><td colspan=2>b</td></tr>";
     table += L"</table>";
-    CSize grid = drawer.MeasureTableGrid(guard.Place(table));
+    CSize grid = MeasureTableGrid(words.Values(), guard.Place(table));
     EXPECT_EQ(3, grid.cx);
     EXPECT_GT(grid.cy, 1000);
 
@@ -372,8 +372,8 @@ TEST(MarkupFuzzTest, LongTextsScanInLinearTime)
     text = guard.Place(tables);
     nPos = 0;
     int nTables = 0;
-    while (CMarkupDrawer::FindTag(L"table", nPos, text)) {
-        CMarkupDrawer::FindTableEnd(nPos, text);
+    while (FindTag(L"table", nPos, text)) {
+        FindTableEnd(nPos, text);
         ++nTables;
     }
     EXPECT_GT(nTables, 1000);

@@ -145,14 +145,23 @@ TEST_F(MarkupRunTest, AnImageInTheHotLinkTakesItsHotStyle)
     ASSERT_TRUE(bitmap.IsValid());
     const std::wstring image = L"<bmp handle=" + bitmap.Handle() + L" hotstyle=g>";
     const std::wstring text = L"<a href=x>" + image + L"</a> <a href=y>" + image + L"</a>";
+    // A point on the link with that number, or off every link for -1.
+    auto pointOn = [&](int nLink) {
+        for (int y = 0; y < canvas.Height(); ++y)
+            for (int x = 0; x < canvas.Width(); ++x)
+                if (nLink >= 0 && drawer.FindAreaAt(POINT{ x, y }) == nLink)
+                    return POINT{ x, y };
+        return POINT{ canvas.Width() + 10, canvas.Height() + 10 };
+    };
     struct Case
     {
         int nHot;
         int nRedImages;
-    } cases[] = { { MARKUP_NO_HOT_AREA, 2 }, { 0, 1 }, { 1, 1 }, { 2, 2 } };
+    } cases[] = { { -1, 2 }, { 0, 1 }, { 1, 1 }, { -1, 2 } };
+    Draw(text);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "hot link " << c.nHot);
-        drawer.SetHotArea(c.nHot);
+        drawer.TrackHotArea(pointOn(c.nHot));
         Draw(text);
         EXPECT_EQ(c.nRedImages * nSide * nSide, CountOf(kRed));
         EXPECT_EQ((2 - c.nRedImages) * nSide * nSide, CountGrey());
@@ -193,7 +202,7 @@ TEST_F(MarkupRunTest, AStrayLessThanEndsTheRunBeforeIt)
     EXPECT_FALSE(wrapped == Drawn(L"aaa bbbccc", nMaxWidth));
 
     // Each run starts with a capital.
-    drawer.ParseStyleSheet(CString(CMarkupDrawer::s_pszDefaultStyleSheet) +
+    drawer.ParseStyleSheet(CString(MARKUP_DEFAULT_STYLE_SHEET) +
                            L"body {font-size: 10pt; color:black; font-family:Verdana; text-transform:capitalize}\r\n");
     const std::vector<COLORREF> capitals = Drawn(L"ab<cd");
     EXPECT_TRUE(capitals == Drawn(L"Ab<x>Cd"));

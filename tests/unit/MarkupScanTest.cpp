@@ -1,6 +1,6 @@
 // The scanners under the layout: attributes, tag search with escaped '<',
 // table structure with nesting, and the property-value primitives.
-#include "toolkit/MarkupDrawer.h"
+#include "tests/unit/MarkupWords.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ Attributes ReadAttributes(const wchar_t* pszText)
     int nPos = 0;
     for (int nGuard = 0; nGuard < 100; ++nGuard) {
         CString sName;
-        CString sValue = CMarkupDrawer::GetNextAttribute(text, nPos, sName);
+        CString sValue = GetNextAttribute(text, nPos, sName);
         if (sName.IsEmpty())
             break;
         found.push_back(std::make_pair(Narrow(sName), Narrow(sValue)));
@@ -38,7 +38,7 @@ int Find(const wchar_t* pszName, const wchar_t* pszText, int nFrom = 0)
 {
     int nPos = nFrom;
     CString text(pszText);
-    return CMarkupDrawer::FindTag(pszName, nPos, text) ? nPos : -1;
+    return FindTag(pszName, nPos, text) ? nPos : -1;
 }
 }  // namespace
 
@@ -82,34 +82,34 @@ TEST(MarkupScanTest, TableStructure)
     // Where FindTableEnd, SkipTableRow and SkipTableCell stop, from 0.
     CString nested = L"<table><table></table></table>";
     int nPos = 0;
-    CMarkupDrawer::FindTableEnd(nPos, nested);
+    FindTableEnd(nPos, nested);
     EXPECT_EQ(22, nPos);
 
     CString open = L"<table><tr><td>x";
     nPos = 0;
-    CMarkupDrawer::FindTableEnd(nPos, open);
+    FindTableEnd(nPos, open);
     EXPECT_EQ(open.GetLength(), nPos);
 
     // The row ends at its own "</tr", not at the nested table's.
     CString row = L"<tr><td><table><tr><td>x</td></tr></table></td></tr><tr>";
     nPos = 0;
-    CMarkupDrawer::SkipTableRow(row, nPos);
+    SkipTableRow(row, nPos);
     EXPECT_EQ(row.Find(L"</td></tr><tr>") + 5, nPos);
 
     CString rows = L"<tr><td>a<tr><td>b</tr></tr>";
     nPos = 0;
-    CMarkupDrawer::SkipTableRow(rows, nPos);
+    SkipTableRow(rows, nPos);
     EXPECT_EQ(23, nPos);
 
     CString cell = L"<td>a<table><td>b</td></table>c</td>";
     nPos = 0;
-    CMarkupDrawer::SkipTableCell(cell, nPos);
+    SkipTableCell(cell, nPos);
     EXPECT_EQ(31, nPos);
 
     // A cell left open ends with its row.
     CString openCell = L"<td>a</tr><tr><td>b</td>";
     nPos = 0;
-    CMarkupDrawer::SkipTableCell(openCell, nPos);
+    SkipTableCell(openCell, nPos);
     EXPECT_EQ(5, nPos);
 }
 
@@ -136,9 +136,9 @@ TEST(MarkupScanTest, TableGrid)
         { L"<table><tr><td>a<tr><td>b", 1, 1 },
         { L"<table><tr></tr><tr><td></td></tr>", 1, 2 },
     };
-    CMarkupDrawer drawer;
+    const MarkupWords words;
     for (const Case& c : cases) {
-        CSize grid = drawer.MeasureTableGrid(CString(c.pszTable));
+        CSize grid = MeasureTableGrid(words.Values(), CString(c.pszTable));
         EXPECT_EQ(c.nCols, grid.cx) << Narrow(c.pszTable);
         EXPECT_EQ(c.nRows, grid.cy) << Narrow(c.pszTable);
     }
@@ -148,48 +148,48 @@ TEST(MarkupScanTest, RowsAndCellsOfOneTable)
 {
     CString table = L"<table><table><tr></tr></table><tr><td>a</td><table><td></td></table><td>b</td></tr></table>";
     int nPos = 1;
-    ASSERT_TRUE(CMarkupDrawer::FindNextRow(table, nPos));
+    ASSERT_TRUE(FindNextRow(table, nPos));
     EXPECT_EQ(table.Find(L"<tr><td>a"), nPos);
     int nRowEnd = nPos;
-    CMarkupDrawer::SkipTableRow(table, nRowEnd);
+    SkipTableRow(table, nRowEnd);
     int nCell = nPos + 3;
-    ASSERT_TRUE(CMarkupDrawer::FindNextCell(table, nCell, nRowEnd));
+    ASSERT_TRUE(FindNextCell(table, nCell, nRowEnd));
     EXPECT_EQ(table.Find(L"<td>a"), nCell);
     nCell += 4;
-    ASSERT_TRUE(CMarkupDrawer::FindNextCell(table, nCell, nRowEnd));
+    ASSERT_TRUE(FindNextCell(table, nCell, nRowEnd));
     EXPECT_EQ(table.Find(L"<td>b"), nCell);
     nCell += 4;
-    EXPECT_FALSE(CMarkupDrawer::FindNextCell(table, nCell, nRowEnd));
+    EXPECT_FALSE(FindNextCell(table, nCell, nRowEnd));
     EXPECT_EQ(nRowEnd, nCell);
     nPos = nRowEnd + 4;
-    EXPECT_FALSE(CMarkupDrawer::FindNextRow(table, nPos));
+    EXPECT_FALSE(FindNextRow(table, nPos));
 }
 
 TEST(MarkupScanTest, Primitives)
 {
     CString text = L"  ;x.9 rest";
     int nPos = 0;
-    EXPECT_TRUE(CMarkupDrawer::SkipToWord(nPos, text));
+    EXPECT_TRUE(SkipToWord(nPos, text));
     EXPECT_EQ(3, nPos);
-    EXPECT_EQ(L' ', CMarkupDrawer::ScanToChars(text, nPos, L" ;"));
+    EXPECT_EQ(L' ', ScanToChars(text, nPos, L" ;"));
     EXPECT_EQ(6, nPos);
-    EXPECT_EQ(L'r', CMarkupDrawer::SkipChars(text, L" ", nPos));
+    EXPECT_EQ(L'r', SkipChars(text, L" ", nPos));
     EXPECT_EQ(7, nPos);
-    EXPECT_EQ(L'\0', CMarkupDrawer::ScanToChars(text, nPos, L"#"));
+    EXPECT_EQ(L'\0', ScanToChars(text, nPos, L"#"));
     EXPECT_EQ(text.GetLength(), nPos);
-    EXPECT_FALSE(CMarkupDrawer::SkipToWord(nPos, text));
+    EXPECT_FALSE(SkipToWord(nPos, text));
     nPos = 0;
-    EXPECT_EQ(L'\0', CMarkupDrawer::SkipChars(CString(L"   "), L" ", nPos));
+    EXPECT_EQ(L'\0', SkipChars(CString(L"   "), L" ", nPos));
 
-    EXPECT_EQ(3, CMarkupDrawer::CountChar(CString(L" a b "), L' '));
-    EXPECT_EQ(0, CMarkupDrawer::CountChar(CString(), L' '));
+    EXPECT_EQ(3, CountChar(CString(L" a b "), L' '));
+    EXPECT_EQ(0, CountChar(CString(), L' '));
 
     // Positions out of range stop a scan at the end.
     nPos = 99;
-    EXPECT_FALSE(CMarkupDrawer::SkipToWord(nPos, text));
+    EXPECT_FALSE(SkipToWord(nPos, text));
     EXPECT_EQ(text.GetLength(), nPos);
     nPos = -5;
-    EXPECT_TRUE(CMarkupDrawer::SkipToWord(nPos, text));
+    EXPECT_TRUE(SkipToWord(nPos, text));
     EXPECT_EQ(3, nPos);
 }
 
@@ -213,7 +213,7 @@ TEST(MarkupScanTest, PropertyValues)
     };
     for (const Case& c : cases) {
         int nPos = 0;
-        CString sValue = CMarkupDrawer::ReadPropertyValue(nPos, CString(c.pszText), L";");
+        CString sValue = ReadPropertyValue(nPos, CString(c.pszText), L";");
         EXPECT_EQ(c.pszValue, Narrow(sValue)) << Narrow(c.pszText);
         EXPECT_EQ(c.nEnd, nPos) << Narrow(c.pszText);
     }

@@ -1,12 +1,17 @@
 // Style sheets and style values: sizes at 96 dpi, colours, keywords, the
 // default sheet, rules and properties, and the style stack.
+#include "tests/unit/MarkupCanvas.h"
+#include "tests/unit/MarkupWords.h"
 #include "toolkit/MarkupDrawer.h"
 
 #include <gtest/gtest.h>
 
 #include <limits.h>
 
+#include <algorithm>
+
 #include <string>
+#include <vector>
 
 namespace {
 std::string Narrow(const CString& s)
@@ -28,6 +33,16 @@ public:
 private:
     HDC m_hDC;
 };
+
+// The pixels a drawer paints for a text on a fresh canvas.
+std::vector<COLORREF> Drawn(CMarkupDrawer& drawer, const wchar_t* pszText)
+{
+    CMarkupCanvas canvas(160, 40);
+    drawer.MeasureMarkup(canvas.GetDC(), pszText);
+    const RECT rc = { 0, 0, 160, 40 };
+    drawer.DrawMarkup(&rc, canvas.GetDC());
+    return canvas.Pixels();
+}
 }  // namespace
 
 TEST(MarkupStyleTest, SizesAt96Dpi)
@@ -78,21 +93,19 @@ TEST(MarkupStyleTest, SizesAt96Dpi)
         { INT_MAX, L"300%", FALSE, INT_MAX },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.nResult, CMarkupDrawer::ParseSizeIn(c.nCurrent, c.pszValue, c.bScale, units)) << Narrow(c.pszValue);
+        EXPECT_EQ(c.nResult, ParseSizeIn(c.nCurrent, c.pszValue, c.bScale, units)) << Narrow(c.pszValue);
 }
 
 TEST(MarkupStyleTest, SizesMeasuredOnTheDeviceContext)
 {
     CMemoryDC dc;
-    CMarkupDrawer drawer;
-    drawer.m_hDC = dc;
+    const MarkupWords words;
     int nDpi = ::GetDeviceCaps(dc, LOGPIXELSY);
-    EXPECT_EQ(10 * nDpi / 72, drawer.ParseSize(0, L"10pt", TRUE));
+    EXPECT_EQ(10 * nDpi / 72, ParseSize(words.Values(dc), 0, L"10pt", TRUE));
     SIZE x = { 0, 0 };
     ::GetTextExtentPoint32W(dc, L"x", 1, &x);
-    EXPECT_EQ(3 * x.cy, drawer.ParseSize(0, L"3ex", FALSE));
-    drawer.m_tm.tmHeight = 11;
-    EXPECT_EQ(22, drawer.ParseSize(0, L"2em", FALSE));
+    EXPECT_EQ(3 * x.cy, ParseSize(words.Values(dc), 0, L"3ex", FALSE));
+    EXPECT_EQ(22, ParseSize(words.Values(dc, 11), 0, L"2em", FALSE));
 }
 
 TEST(MarkupStyleTest, Colours)
@@ -122,9 +135,9 @@ TEST(MarkupStyleTest, Colours)
         { L"Red", crCurrent },
         { L"transparent", crCurrent },
     };
-    CMarkupDrawer drawer;
+    const MarkupWords words;
     for (const Case& c : cases)
-        EXPECT_EQ(c.cr, drawer.ParseColor(crCurrent, c.pszValue)) << Narrow(c.pszValue);
+        EXPECT_EQ(c.cr, ParseColor(words.Values(), crCurrent, c.pszValue)) << Narrow(c.pszValue);
 }
 
 TEST(MarkupStyleTest, Keywords)
@@ -137,33 +150,33 @@ TEST(MarkupStyleTest, Keywords)
         int nResult;
     };
     const Case cases[] = {
-        { CMarkupDrawer::ParseFontStyle, L"", TRUE, FALSE },
-        { CMarkupDrawer::ParseFontStyle, L"oblique", FALSE, TRUE },
-        { CMarkupDrawer::ParseFontStyle, L"slanted", TRUE, TRUE },
-        { CMarkupDrawer::ParseFontWeight, L"", 700, 400 },
-        { CMarkupDrawer::ParseFontWeight, L"bold", 400, 700 },
-        { CMarkupDrawer::ParseFontWeight, L"bolder", 400, 900 },
-        { CMarkupDrawer::ParseFontWeight, L"lighter", 400, 100 },
-        { CMarkupDrawer::ParseFontWeight, L"600", 400, 600 },
-        { CMarkupDrawer::ParseFontWeight, L"heavy", 400, 0 },
-        { CMarkupDrawer::ParseTextAlign, L"", 2, 0 },
-        { CMarkupDrawer::ParseTextAlign, L"center", 0, 1 },
-        { CMarkupDrawer::ParseTextAlign, L"right", 0, 2 },
-        { CMarkupDrawer::ParseTextAlign, L"justify", 2, 2 },
-        { CMarkupDrawer::ParseVerticalAlign, L"", 0, 3 },
-        { CMarkupDrawer::ParseVerticalAlign, L"vcenter", 0, 1 },
-        { CMarkupDrawer::ParseVerticalAlign, L"middle", 0, 1 },
-        { CMarkupDrawer::ParseVerticalAlign, L"bottom", 0, 2 },
-        { CMarkupDrawer::ParseVerticalAlign, L"top", 3, 0 },
-        { CMarkupDrawer::ParseVerticalAlign, L"Top", 3, 3 },
-        { CMarkupDrawer::ParseTextTransform, L"capitalize", 0, 3 },
-        { CMarkupDrawer::ParseTextTransform, L"uppercase", 0, 1 },
-        { CMarkupDrawer::ParseTextTransform, L"lowercase", 0, 2 },
-        { CMarkupDrawer::ParseTextTransform, L"none", 2, 0 },
-        { CMarkupDrawer::ParseBorderStyle, L"double", 0, 6 },
-        { CMarkupDrawer::ParseBorderStyle, L"dashed", 0, 2 },
-        { CMarkupDrawer::ParseBorderStyle, L"dotted", 0, 3 },
-        { CMarkupDrawer::ParseBorderStyle, L"groove", 1, 1 },
+        { ParseFontStyle, L"", TRUE, FALSE },
+        { ParseFontStyle, L"oblique", FALSE, TRUE },
+        { ParseFontStyle, L"slanted", TRUE, TRUE },
+        { ParseFontWeight, L"", 700, 400 },
+        { ParseFontWeight, L"bold", 400, 700 },
+        { ParseFontWeight, L"bolder", 400, 900 },
+        { ParseFontWeight, L"lighter", 400, 100 },
+        { ParseFontWeight, L"600", 400, 600 },
+        { ParseFontWeight, L"heavy", 400, 0 },
+        { ParseTextAlign, L"", 2, 0 },
+        { ParseTextAlign, L"center", 0, 1 },
+        { ParseTextAlign, L"right", 0, 2 },
+        { ParseTextAlign, L"justify", 2, 2 },
+        { ParseVerticalAlign, L"", 0, 3 },
+        { ParseVerticalAlign, L"vcenter", 0, 1 },
+        { ParseVerticalAlign, L"middle", 0, 1 },
+        { ParseVerticalAlign, L"bottom", 0, 2 },
+        { ParseVerticalAlign, L"top", 3, 0 },
+        { ParseVerticalAlign, L"Top", 3, 3 },
+        { ParseTextTransform, L"capitalize", 0, 3 },
+        { ParseTextTransform, L"uppercase", 0, 1 },
+        { ParseTextTransform, L"lowercase", 0, 2 },
+        { ParseTextTransform, L"none", 2, 0 },
+        { ParseBorderStyle, L"double", 0, 6 },
+        { ParseBorderStyle, L"dashed", 0, 2 },
+        { ParseBorderStyle, L"dotted", 0, 3 },
+        { ParseBorderStyle, L"groove", 1, 1 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.nResult, c.pParse(c.pszValue, c.nCurrent)) << Narrow(c.pszValue);
@@ -171,11 +184,11 @@ TEST(MarkupStyleTest, Keywords)
 
 TEST(MarkupStyleTest, BorderWidthsAndDecorations)
 {
-    CMarkupDrawer drawer;
-    EXPECT_EQ(5, drawer.ParseBorderWidth(L"thick", 4));
-    EXPECT_EQ(3, drawer.ParseBorderWidth(L"thin", 4));
-    EXPECT_EQ(4, drawer.ParseBorderWidth(L"medium", 4));
-    EXPECT_EQ(2, drawer.ParseBorderWidth(L"2", 4));
+    const MarkupWords words;
+    EXPECT_EQ(5, ParseBorderWidth(words.Values(), L"thick", 4));
+    EXPECT_EQ(3, ParseBorderWidth(words.Values(), L"thin", 4));
+    EXPECT_EQ(4, ParseBorderWidth(words.Values(), L"medium", 4));
+    EXPECT_EQ(2, ParseBorderWidth(words.Values(), L"2", 4));
 
     struct Case
     {
@@ -196,7 +209,7 @@ TEST(MarkupStyleTest, BorderWidthsAndDecorations)
     for (const Case& c : cases) {
         HtmlStyle style;
         style.m_bUnderline = style.m_bStrikeOut = style.m_bOverline = c.bBefore;
-        CMarkupDrawer::ParseTextDecoration(c.pszValue, style);
+        ParseTextDecoration(c.pszValue, style);
         EXPECT_EQ(c.bUnder, style.m_bUnderline) << Narrow(c.pszValue);
         EXPECT_EQ(c.bStrike, style.m_bStrikeOut) << Narrow(c.pszValue);
         EXPECT_EQ(c.bOver, style.m_bOverline) << Narrow(c.pszValue);
@@ -205,21 +218,20 @@ TEST(MarkupStyleTest, BorderWidthsAndDecorations)
 
 TEST(MarkupStyleTest, DefaultSheet)
 {
-    CMarkupDrawer drawer;
+    const MarkupWords words;
     const char* const selectors[] = { "body", "p",      "h1",      "h2",  "h3",  "h4",  "h5",    "h6",          "pre",
                                       "code", "a:link", "a:hover", "sub", "sup", "big", "small", ".cpp-comment" };
-    ASSERT_EQ(17u, drawer.m_mapStyles.size());
+    ASSERT_EQ(17u, words.sheet.size());
     for (const char* pszSelector : selectors)
-        EXPECT_NE(nullptr, drawer.FindStyleRule(CString(pszSelector))) << pszSelector;
-    EXPECT_EQ(CString(CMarkupDrawer::s_pszDefaultStyleSheet), drawer.m_sCssText);
-    ASSERT_NE(nullptr, drawer.FindStyleRule(L"BODY"));
-    EXPECT_EQ("font-size: 10pt; color:black; font-family:Verdana", Narrow(*drawer.FindStyleRule(L"Body")));
+        EXPECT_NE(nullptr, FindStyleRule(words.sheet, CString(pszSelector))) << pszSelector;
+    ASSERT_NE(nullptr, FindStyleRule(words.sheet, L"BODY"));
+    EXPECT_EQ("font-size: 10pt; color:black; font-family:Verdana", Narrow(*FindStyleRule(words.sheet, L"Body")));
 
     CMemoryDC dc;
-    drawer.m_hDC = dc;
+    const MarkupValueContext values = words.Values(dc);
     int nDpi = ::GetDeviceCaps(dc, LOGPIXELSY);
     HtmlStyle pre;
-    drawer.ApplyStyleRule(pre, L"pre");
+    ApplyStyleRule(values, words.sheet, pre, L"pre");
     EXPECT_EQ(9 * nDpi / 72, pre.m_nSize);
     EXPECT_EQ("courier", Narrow(pre.m_sFace));
     EXPECT_EQ(OPAQUE, pre.m_nBkMode);
@@ -228,55 +240,72 @@ TEST(MarkupStyleTest, DefaultSheet)
     HtmlStyle h6;
     h6.m_nSize = 20;
     h6.m_nWeight = 700;
-    drawer.ApplyStyleRule(h6, L"h6");
+    ApplyStyleRule(values, words.sheet, h6, L"h6");
     EXPECT_EQ(13, h6.m_nSize);
     EXPECT_EQ(400, h6.m_nWeight);
     EXPECT_EQ(RGB(0x62, 0x62, 0x62), h6.m_crText);
 
     HtmlStyle hover;
-    drawer.ApplyStyleRule(hover, L"a:hover");
+    ApplyStyleRule(values, words.sheet, hover, L"a:hover");
     EXPECT_TRUE(hover.m_bUnderline);
     EXPECT_EQ(RGB(0, 0, 255), hover.m_crText);
 
     HtmlStyle comment;
-    drawer.ApplyStyleRule(comment, L".cpp-comment");
+    ApplyStyleRule(values, words.sheet, comment, L".cpp-comment");
     EXPECT_TRUE(comment.m_bItalic);
     EXPECT_EQ(RGB(0, 128, 0), comment.m_crText);
 
     HtmlStyle untouched;
-    drawer.ApplyStyleRule(untouched, L"td");
+    ApplyStyleRule(values, words.sheet, untouched, L"td");
     EXPECT_EQ(16, untouched.m_nSize);
 }
 
 TEST(MarkupStyleTest, SheetParsing)
 {
+    MarkupStyleSheet sheet;
+    ParseStyleRules(sheet, CString(L"H1 {color:red} a, b {color:blue} empty {} p{margin:3}\r\nlast {padding:4"));
+    EXPECT_EQ(3u, sheet.size());
+    EXPECT_NE(nullptr, FindStyleRule(sheet, L"h1"));
+    EXPECT_NE(nullptr, FindStyleRule(sheet, L"a,"));
+    EXPECT_EQ(nullptr, FindStyleRule(sheet, L"b"));
+    EXPECT_EQ(nullptr, FindStyleRule(sheet, L"empty"));
+    ASSERT_NE(nullptr, FindStyleRule(sheet, L"p"));
+    EXPECT_EQ("margin:3", Narrow(*FindStyleRule(sheet, L"p")));
+    EXPECT_EQ(nullptr, FindStyleRule(sheet, L"last"));
+
+    MarkupStyleSheet nonsense;
+    ParseStyleRules(nonsense, CString(L"}}}{{{ ;;; x"));
+    EXPECT_EQ(0u, nonsense.size());
+
+    SetStyleRule(sheet, L"TD", L"color:red");
+    ASSERT_NE(nullptr, FindStyleRule(sheet, L"td"));
+    SetStyleRule(sheet, L"td", L"color:blue");
+    EXPECT_EQ("color:blue", Narrow(*FindStyleRule(sheet, L"Td")));
+}
+
+// The drawer reads its text with the sheet a host gives it, and with the
+// default sheet again when the host gives none.
+TEST(MarkupStyleTest, TheDrawersSheet)
+{
     CMarkupDrawer drawer;
-    drawer.ParseStyleSheet(L"H1 {color:red} a, b {color:blue} empty {} p{margin:3}\r\nlast {padding:4");
-    EXPECT_EQ(3u, drawer.m_mapStyles.size());
-    EXPECT_NE(nullptr, drawer.FindStyleRule(L"h1"));
-    EXPECT_NE(nullptr, drawer.FindStyleRule(L"a,"));
-    EXPECT_EQ(nullptr, drawer.FindStyleRule(L"b"));
-    EXPECT_EQ(nullptr, drawer.FindStyleRule(L"empty"));
-    ASSERT_NE(nullptr, drawer.FindStyleRule(L"p"));
-    EXPECT_EQ("margin:3", Narrow(*drawer.FindStyleRule(L"p")));
-    EXPECT_EQ(nullptr, drawer.FindStyleRule(L"last"));
-
+    const std::vector<COLORREF> byDefault = Drawn(drawer, L"<h1>Hx</h1>");
+    EXPECT_EQ(byDefault, Drawn(drawer, L"<font size=14pt color=black face=verdana style=b>Hx</font>"));
+    drawer.ParseStyleSheet(L"h1 {color:red}");
+    const std::vector<COLORREF> red = Drawn(drawer, L"<h1>Hx</h1>");
+    EXPECT_NE(byDefault, red);
+    EXPECT_NE(red.end(), std::find(red.begin(), red.end(), RGB(255, 0, 0)));
     drawer.ParseStyleSheet(L"}}}{{{ ;;; x");
-    EXPECT_EQ(0u, drawer.m_mapStyles.size());
+    EXPECT_EQ(Drawn(drawer, L"Hx"), Drawn(drawer, L"<h1>Hx</h1>"));
     drawer.ParseStyleSheet(NULL);
-    EXPECT_EQ(17u, drawer.m_mapStyles.size());
-
-    drawer.SetStyleRule(L"TD", L"color:red");
-    ASSERT_NE(nullptr, drawer.FindStyleRule(L"td"));
-    drawer.SetStyleRule(L"td", L"color:blue");
-    EXPECT_EQ("color:blue", Narrow(*drawer.FindStyleRule(L"Td")));
+    EXPECT_EQ(byDefault, Drawn(drawer, L"<h1>Hx</h1>"));
 }
 
 TEST(MarkupStyleTest, Properties)
 {
-    CMarkupDrawer drawer;
+    const MarkupWords words;
+    MarkupValueContext values = words.Values();
     HtmlStyle style;
-    drawer.ApplyCssProperties(CString(L"COLOR:RED; Font-Weight: BOLD; text-align:right; font-family:\"Courier New\""),
+    ApplyCssProperties(values, CString(L"COLOR:RED; Font-Weight: BOLD; text-align:right; font-family:\"Courier New\""),
                               style);
     EXPECT_EQ(RGB(255, 0, 0), style.m_crText);
     EXPECT_EQ(700, style.m_nWeight);
@@ -284,20 +313,19 @@ TEST(MarkupStyleTest, Properties)
     EXPECT_EQ("courier new", Narrow(style.m_sFace));
 
     HtmlStyle border;
-    drawer.ApplyCssProperties(CString(L"border-style:dashed"), border);
+    ApplyCssProperties(values, CString(L"border-style:dashed"), border);
     EXPECT_EQ(2, border.m_nBorderStyle);
     EXPECT_EQ(1, border.m_nBorderWidth);
-    drawer.ApplyCssProperties(CString(L"border-width:0"), border);
+    ApplyCssProperties(values, CString(L"border-width:0"), border);
     EXPECT_EQ(0, border.m_nBorderStyle);
-    drawer.ApplyCssProperties(CString(L"size:3px; border-color:#0000ff"), border);
+    ApplyCssProperties(values, CString(L"size:3px; border-color:#0000ff"), border);
     EXPECT_EQ(3, border.m_nBorderWidth);
     EXPECT_EQ(1, border.m_nBorderStyle);
     EXPECT_EQ(RGB(0, 0, 255), border.m_crBorderLight);
     EXPECT_EQ(RGB(0, 0, 255), border.m_crBorderDark);
 
     HtmlStyle spacing;
-    drawer.ApplyCssProperties(
-        CString(L"margin:5px;padding:-7;vertical-align:top;text-transform:uppercase;font-style:italic"), spacing);
+    ApplyCssProperties(values, CString(L"margin:5px;padding:-7;vertical-align:top;text-transform:uppercase;font-style:italic"), spacing);
     EXPECT_EQ(5, spacing.m_nMargin);
     EXPECT_EQ(7, spacing.m_nPadding);
     EXPECT_EQ(0, spacing.m_nVAlign);
@@ -305,43 +333,51 @@ TEST(MarkupStyleTest, Properties)
     EXPECT_TRUE(spacing.m_bItalic);
 
     HtmlStyle background;
-    drawer.ApplyCssProperties(CString(L"background-color:yellow"), background);
+    ApplyCssProperties(values, CString(L"background-color:yellow"), background);
     EXPECT_EQ(OPAQUE, background.m_nBkMode);
     EXPECT_EQ(RGB(255, 255, 0), background.m_crBkgnd);
-    drawer.ApplyCssProperties(CString(L"background-color:transparent; unknown:3; color"), background);
+    ApplyCssProperties(values, CString(L"background-color:transparent; unknown:3; color"), background);
     EXPECT_EQ(TRANSPARENT, background.m_nBkMode);
 
-    drawer.m_bIsEnabled = FALSE;
-    drawer.m_crDisabled = RGB(7, 7, 7);
+    values.bEnabled = FALSE;
+    values.crDisabled = RGB(7, 7, 7);
     HtmlStyle disabled;
-    drawer.ApplyCssProperties(CString(L"color:#ff0000; background-color:red; border-color:blue"), disabled);
+    ApplyCssProperties(values, CString(L"color:#ff0000; background-color:red; border-color:blue"), disabled);
     EXPECT_EQ(RGB(7, 7, 7), disabled.m_crText);
     EXPECT_EQ(TRANSPARENT, disabled.m_nBkMode);
     EXPECT_EQ(RGB(255, 255, 255), disabled.m_crBkgnd);
     EXPECT_EQ(RGB(7, 7, 7), disabled.m_crBorderLight);
 }
 
+// A closing tag pops only the style pushed under its own name; one that
+// meets another name or an empty stack changes nothing.
 TEST(MarkupStyleTest, StylesPopOnlyUnderTheirName)
 {
     CMarkupDrawer drawer;
-    drawer.m_curStyle.m_nWidth = 40;
-    drawer.m_curStyle.m_nSize = 99;
-    drawer.SetDefaultStyle();
-    EXPECT_EQ(16, drawer.m_curStyle.m_nSize);
-    EXPECT_EQ(40, drawer.m_curStyle.m_nWidth);
+    struct Case
+    {
+        const wchar_t* pszText;
+        const wchar_t* pszDrawnAs;
+    };
+    const Case cases[] = {
+        { L"<i>a</b>b", L"<i>ab</i>" },
+        { L"<i><b>a</i>b</b>c", L"<i><b>ab</b>c</i>" },
+        { L"</i>ab", L"ab" },
+        { L"<i>a</i></i>b", L"<i>a</i>b" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.pszText)));
+        EXPECT_EQ(Drawn(drawer, c.pszDrawnAs), Drawn(drawer, c.pszText));
+    }
+    // A matching close does restore the style below it.
+    EXPECT_NE(Drawn(drawer, L"<i>ab</i>"), Drawn(drawer, L"<i>a</i>b"));
+}
 
-    drawer.m_curStyle.m_sTag = L"italic";
-    drawer.PushStyle();
-    drawer.m_curStyle.m_bItalic = TRUE;
-    drawer.m_curStyle.m_sTag = L"bold";
-    EXPECT_FALSE(drawer.PopStyle());
-    EXPECT_TRUE(drawer.m_curStyle.m_sTag.IsEmpty());
-    EXPECT_TRUE(drawer.m_curStyle.m_bItalic);
-    drawer.m_curStyle.m_sTag = L"italic";
-    EXPECT_TRUE(drawer.PopStyle());
-    EXPECT_FALSE(drawer.m_curStyle.m_bItalic);
-    EXPECT_TRUE(drawer.m_curStyle.m_sTag.IsEmpty());
-    EXPECT_TRUE(drawer.m_arrStyles.empty());
-    drawer.m_curStyle.m_sTag = L"italic";
-    EXPECT_FALSE(drawer.PopStyle());
+// Each layout starts from the default style, whatever the text before it left.
+TEST(MarkupStyleTest, EachLayoutStartsFromTheDefaultStyle)
+{
+    CMarkupDrawer fresh;
+    CMarkupDrawer drawer;
+    Drawn(drawer, L"<font size=40 color=red><i><table width=40><tr><td width=40><b>x");
+    EXPECT_EQ(Drawn(fresh, L"ab"), Drawn(drawer, L"ab"));
 }

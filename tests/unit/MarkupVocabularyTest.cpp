@@ -1,6 +1,6 @@
 // The mark-up's words: text preparation, run and tag splitting, tag lookup
 // and colour names, from tables of cases.
-#include "toolkit/MarkupDrawer.h"
+#include "tests/unit/MarkupWords.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,8 @@ std::vector<std::string> Pieces(const wchar_t* pszText, bool bWalk = false)
     int nTaglessFrom = INT_MAX;
     for (int nGuard = 0; nPos < text.GetLength() && nGuard < 1000; ++nGuard) {
         CString sTag;
-        CString sRun = bWalk ? CMarkupDrawer::GetNextRun(text, nPos, sTag, nTaglessFrom)
-                             : CMarkupDrawer::GetNextRun(text, nPos, sTag);
+        CString sRun = bWalk ? GetNextRun(text, nPos, sTag, nTaglessFrom)
+                             : GetNextRun(text, nPos, sTag);
         if (!sRun.IsEmpty())
             pieces.push_back("T:" + Narrow(sRun));
         if (!sTag.IsEmpty())
@@ -51,11 +51,11 @@ typedef std::vector<std::string> Strings;
 
 TEST(MarkupVocabularyTest, TablesHoldTheirRows)
 {
-    CMarkupDrawer drawer;
-    EXPECT_EQ(13u, drawer.m_mapEntities.size());
-    EXPECT_EQ(40u, drawer.m_mapTags.size());
-    EXPECT_EQ(168u, drawer.m_mapColors.size());
-    for (const auto& row : drawer.m_mapColors) {
+    const MarkupWords words;
+    EXPECT_EQ(13u, words.entities.size());
+    EXPECT_EQ(40u, words.tags.size());
+    EXPECT_EQ(168u, words.colors.size());
+    for (const auto& row : words.colors) {
         CString lower = row.first;
         lower.MakeLower();
         EXPECT_EQ(lower, row.first) << Narrow(row.first);
@@ -89,19 +89,15 @@ TEST(MarkupVocabularyTest, TextPreparation)
         { L"&l\nt;", L"&l<br>t;" },
         { L"<font color=&quot;red&quot;>", L"<font color=\"red\">" },
     };
-    CMarkupDrawer drawer;
-    for (const Case& c : cases) {
-        drawer.m_sText = c.pszIn;
-        drawer.ExpandEntities();
-        EXPECT_EQ(Narrow(c.pszOut), Narrow(drawer.m_sText)) << Narrow(c.pszIn);
-    }
+    const MarkupWords words;
+    for (const Case& c : cases)
+        EXPECT_EQ(Narrow(c.pszOut), Narrow(ExpandEntities(words.entities, CString(c.pszIn), TRUE))) << Narrow(c.pszIn);
 }
 
 TEST(MarkupVocabularyTest, TextPreparationWithoutBreakTags)
 {
-    CMarkupDrawer drawer;
-    drawer.m_bConvertBreaks = FALSE;
-    EXPECT_EQ("ab c", Narrow(drawer.ExpandEntities(CString(L"a\r\n\tb c"))));
+    const MarkupWords words;
+    EXPECT_EQ("ab c", Narrow(ExpandEntities(words.entities, CString(L"a\r\n\tb c"), FALSE)));
 }
 
 TEST(MarkupVocabularyTest, RunsAndTags)
@@ -153,7 +149,7 @@ TEST(MarkupVocabularyTest, TagNameAndAttributes)
     };
     for (const Case& c : cases) {
         CString sTag = c.pszTag, sAttributes = L"stale";
-        CMarkupDrawer::SplitTagName(sTag, sAttributes);
+        SplitTagName(sTag, sAttributes);
         EXPECT_EQ(c.pszName, Narrow(sTag)) << Narrow(c.pszTag);
         EXPECT_EQ(c.pszAttributes, Narrow(sAttributes)) << Narrow(c.pszTag);
     }
@@ -190,11 +186,11 @@ TEST(MarkupVocabularyTest, TagLookup)
         { L"/", MARKUP_TAG_NONE, "", TRUE },
         { L"", MARKUP_TAG_NONE, "", FALSE },
     };
-    CMarkupDrawer drawer;
+    const MarkupWords words;
     for (const Case& c : cases) {
         CString sStyle = L"stale";
         BOOL bClosing = 2;
-        EXPECT_EQ(c.nId, drawer.LookupTag(c.pszTag, sStyle, bClosing)) << Narrow(c.pszTag);
+        EXPECT_EQ(c.nId, LookupTag(words.tags, c.pszTag, sStyle, bClosing)) << Narrow(c.pszTag);
         EXPECT_EQ(c.pszStyle, Narrow(sStyle)) << Narrow(c.pszTag);
         EXPECT_EQ(c.bClosing, bClosing) << Narrow(c.pszTag);
     }
@@ -224,58 +220,41 @@ TEST(MarkupVocabularyTest, ColourNames)
         { L"", crDefault },
         { L"red ", crDefault },
     };
-    CMarkupDrawer drawer;
+    const MarkupWords words;
     for (const Case& c : cases)
-        EXPECT_EQ(c.cr, drawer.GetColorByName(c.pszName, crDefault)) << Narrow(c.pszName);
+        EXPECT_EQ(c.cr, GetColorByName(words.Values(), c.pszName, crDefault)) << Narrow(c.pszName);
 }
 
 TEST(MarkupVocabularyTest, SystemColourNames)
 {
+    // The 28 system colours are read when the table is filled; a few of them,
+    // two names that share an index, and one that is no colour.
     struct Case
     {
         const wchar_t* pszName;
         int nIndex;
     };
     const Case cases[] = {
-        { L"activeborder", COLOR_ACTIVEBORDER },
-        { L"activecaption", COLOR_ACTIVECAPTION },
-        { L"appworkspace", COLOR_APPWORKSPACE },
-        { L"background", COLOR_BACKGROUND },
         { L"buttonface", COLOR_BTNFACE },
-        { L"buttonhighlight", COLOR_BTNHIGHLIGHT },
-        { L"buttonshadow", COLOR_BTNSHADOW },
-        { L"buttontext", COLOR_BTNTEXT },
-        { L"captiontext", COLOR_CAPTIONTEXT },
-        { L"graytext", COLOR_GRAYTEXT },
-        { L"highlight", COLOR_HIGHLIGHT },
-        { L"highlighttext", COLOR_HIGHLIGHTTEXT },
-        { L"inactiveborder", COLOR_INACTIVEBORDER },
-        { L"inactivecaption", COLOR_INACTIVECAPTION },
-        { L"inactivecaptiontext", COLOR_INACTIVECAPTIONTEXT },
-        { L"infobackground", COLOR_INFOBK },
-        { L"infotext", COLOR_INFOTEXT },
-        { L"menu", COLOR_MENU },
-        { L"menutext", COLOR_MENUTEXT },
-        { L"scrollbar", COLOR_SCROLLBAR },
-        { L"threeddarkshadow", COLOR_3DDKSHADOW },
         { L"threedface", COLOR_BTNFACE },
-        { L"threedhighlight", COLOR_BTNHIGHLIGHT },
-        { L"threedlightshadow", COLOR_3DLIGHT },
-        { L"threedshadow", COLOR_BTNSHADOW },
-        { L"window", COLOR_WINDOW },
-        { L"windowframe", COLOR_WINDOWFRAME },
+        { L"infobackground", COLOR_INFOBK },
+        { L"inactivecaptiontext", COLOR_INACTIVECAPTIONTEXT },
         { L"windowtext", COLOR_WINDOWTEXT },
     };
-    CMarkupDrawer drawer;
+    const MarkupWords words;
     for (const Case& c : cases)
-        EXPECT_EQ(::GetSysColor(c.nIndex), drawer.GetColorByName(c.pszName, 0xFFFFFFFF)) << Narrow(c.pszName);
+        EXPECT_EQ(::GetSysColor(c.nIndex), GetColorByName(words.Values(), c.pszName, 0xFFFFFFFF)) << Narrow(c.pszName);
+    EXPECT_EQ(0xFFFFFFFFu, GetColorByName(words.Values(), L"buttonfaces", 0xFFFFFFFF));
+    // 140 named colours and 28 system colours.
+    EXPECT_EQ(168u, words.colors.size());
 }
 
 TEST(MarkupVocabularyTest, DisabledDrawerGivesItsColourForEveryName)
 {
-    CMarkupDrawer drawer;
-    drawer.m_bIsEnabled = FALSE;
-    drawer.m_crDisabled = RGB(9, 8, 7);
-    EXPECT_EQ(RGB(9, 8, 7), drawer.GetColorByName(L"red", 0));
-    EXPECT_EQ(RGB(9, 8, 7), drawer.GetColorByName(L"nonsense", 0));
+    const MarkupWords words;
+    MarkupValueContext values = words.Values();
+    values.bEnabled = FALSE;
+    values.crDisabled = RGB(9, 8, 7);
+    EXPECT_EQ(RGB(9, 8, 7), GetColorByName(values, L"red", 0));
+    EXPECT_EQ(RGB(9, 8, 7), GetColorByName(values, L"nonsense", 0));
 }

@@ -1,6 +1,8 @@
 // Value parsers of the style properties and attributes: sizes with units,
 // colours and the keyword values.
-#include "MarkupDrawer.h"
+#include "toolkit/MarkupValues.h"
+
+#include "toolkit/MarkupScan.h"
 
 #include <limits.h>
 #include <stdlib.h>
@@ -57,21 +59,21 @@ int UnsignedNumber(const CString& s)
 
 }  // namespace
 
-int CMarkupDrawer::ParseSize(int nCurrent, const CString& sValue, BOOL bScale)
+int ParseSize(const MarkupValueContext& values, int nCurrent, const CString& sValue, BOOL bScale)
 {
-    MarkupUnits units = { 0, 0, m_tm.tmHeight };
-    if (m_hDC) {
-        units.nPixelsPerInch = ::GetDeviceCaps(m_hDC, LOGPIXELSY);
+    MarkupUnits units = { 0, 0, values.nEmHeight };
+    if (values.hDC) {
+        units.nPixelsPerInch = ::GetDeviceCaps(values.hDC, LOGPIXELSY);
         if (sValue.Right(2) == L"ex") {
             SIZE size = { 0, 0 };
-            if (::GetTextExtentPoint32W(m_hDC, L"x", 1, &size))
+            if (::GetTextExtentPoint32W(values.hDC, L"x", 1, &size))
                 units.nExHeight = size.cy;
         }
     }
     return ParseSizeIn(nCurrent, sValue, bScale, units);
 }
 
-int CMarkupDrawer::ParseSizeIn(int nCurrent, const CString& sValue, BOOL bScale, const MarkupUnits& units)
+int ParseSizeIn(int nCurrent, const CString& sValue, BOOL bScale, const MarkupUnits& units)
 {
     if (sValue.IsEmpty())
         return nCurrent;
@@ -107,7 +109,7 @@ int CMarkupDrawer::ParseSizeIn(int nCurrent, const CString& sValue, BOOL bScale,
     return n;
 }
 
-COLORREF CMarkupDrawer::ParseColor(COLORREF crCurrent, const CString& sValue) const
+COLORREF ParseColor(const MarkupValueContext& values, COLORREF crCurrent, const CString& sValue)
 {
     if (sValue.IsEmpty())
         return crCurrent;
@@ -123,10 +125,20 @@ COLORREF CMarkupDrawer::ParseColor(COLORREF crCurrent, const CString& sValue) co
         // A number past 0xFFFFFF would set the flag byte of a COLORREF.
         return (COLORREF)(wcstoull(sValue.GetString(), NULL, 0) & 0x00FFFFFF);
     }
-    return GetColorByName(sValue, crCurrent);
+    return GetColorByName(values, sValue, crCurrent);
 }
 
-int CMarkupDrawer::ParseFontStyle(const CString& sValue, int nCurrent)
+COLORREF GetColorByName(const MarkupValueContext& values, const CString& sName, COLORREF crDefault)
+{
+    if (!values.bEnabled)
+        return values.crDisabled;
+    if (!values.pColors)
+        return crDefault;
+    auto it = values.pColors->find(sName);
+    return it == values.pColors->end() ? crDefault : it->second;
+}
+
+int ParseFontStyle(const CString& sValue, int nCurrent)
 {
     if (sValue.IsEmpty() || sValue == L"normal")
         return FALSE;
@@ -135,7 +147,7 @@ int CMarkupDrawer::ParseFontStyle(const CString& sValue, int nCurrent)
     return nCurrent;
 }
 
-int CMarkupDrawer::ParseFontWeight(const CString& sValue, int nCurrent)
+int ParseFontWeight(const CString& sValue, int nCurrent)
 {
     UNUSED_ALWAYS(nCurrent);
     if (sValue.IsEmpty() || sValue == L"normal")
@@ -156,7 +168,7 @@ int CMarkupDrawer::ParseFontWeight(const CString& sValue, int nCurrent)
     return bNegative ? -n : n;
 }
 
-int CMarkupDrawer::ParseTextAlign(const CString& sValue, int nCurrent)
+int ParseTextAlign(const CString& sValue, int nCurrent)
 {
     if (sValue.IsEmpty() || sValue == L"left")
         return 0;
@@ -167,7 +179,7 @@ int CMarkupDrawer::ParseTextAlign(const CString& sValue, int nCurrent)
     return nCurrent;
 }
 
-int CMarkupDrawer::ParseVerticalAlign(const CString& sValue, int nCurrent)
+int ParseVerticalAlign(const CString& sValue, int nCurrent)
 {
     if (sValue.IsEmpty() || sValue == L"baseline")
         return 3;
@@ -180,7 +192,7 @@ int CMarkupDrawer::ParseVerticalAlign(const CString& sValue, int nCurrent)
     return nCurrent;
 }
 
-int CMarkupDrawer::ParseTextTransform(const CString& sValue, int nCurrent)
+int ParseTextTransform(const CString& sValue, int nCurrent)
 {
     if (sValue.IsEmpty() || sValue == L"none")
         return 0;
@@ -193,7 +205,7 @@ int CMarkupDrawer::ParseTextTransform(const CString& sValue, int nCurrent)
     return nCurrent;
 }
 
-int CMarkupDrawer::ParseBorderStyle(const CString& sValue, int nCurrent)
+int ParseBorderStyle(const CString& sValue, int nCurrent)
 {
     if (sValue.IsEmpty() || sValue == L"none")
         return 0;
@@ -208,7 +220,7 @@ int CMarkupDrawer::ParseBorderStyle(const CString& sValue, int nCurrent)
     return nCurrent;
 }
 
-int CMarkupDrawer::ParseBorderWidth(const CString& sValue, int nCurrent)
+int ParseBorderWidth(const MarkupValueContext& values, const CString& sValue, int nCurrent)
 {
     if (sValue == L"thin")
         return MulDivSat(75, nCurrent, 100);
@@ -216,10 +228,10 @@ int CMarkupDrawer::ParseBorderWidth(const CString& sValue, int nCurrent)
         return MulDivSat(125, nCurrent, 100);
     if (sValue == L"medium")
         return nCurrent;
-    return ParseSize(nCurrent, sValue, FALSE);
+    return ParseSize(values, nCurrent, sValue, FALSE);
 }
 
-void CMarkupDrawer::ParseTextDecoration(const CString& sValue, HtmlStyle& style)
+void ParseTextDecoration(const CString& sValue, HtmlStyle& style)
 {
     CString sText = sValue.IsEmpty() ? CString(L"none") : sValue;
     MarkupSpan text(sText);

@@ -1,7 +1,6 @@
-// Scanners that cut the prepared mark-up into runs, tags, attributes and
-// table structure. They keep no state beyond the positions passed in, and
-// every read goes through MarkupSpan, so none runs past the text.
-#include "MarkupDrawer.h"
+// The mark-up scanners: every read goes through MarkupSpan, so none runs
+// past the text.
+#include "toolkit/MarkupScan.h"
 
 #include <limits.h>
 #include <wchar.h>
@@ -60,19 +59,30 @@ int FindTagFrom(LPCWSTR pszName, int nFrom, const MarkupSpan& text)
 // Skips the nested table whose "<table" is at nTable; the position after it.
 int PastTable(int nTable, const MarkupSpan& text)
 {
-    CMarkupDrawer::FindTableEnd(nTable, text);
+    FindTableEnd(nTable, text);
     return Clamp(nTable + 6, text);
 }
 
 }  // namespace
 
-CString CMarkupDrawer::GetNextRun(MarkupSpan text, int& nPos, CString& sTag)
+CString MarkupSpan::Mid(int nFirst, int nCount) const
+{
+    if (nFirst < 0)
+        nFirst = 0;
+    if (nFirst >= n || nCount <= 0)
+        return CString();
+    if (nCount > n - nFirst)
+        nCount = n - nFirst;
+    return CString(p + nFirst, nCount);
+}
+
+CString GetNextRun(MarkupSpan text, int& nPos, CString& sTag)
 {
     int nTaglessFrom = INT_MAX;
     return GetNextRun(text, nPos, sTag, nTaglessFrom);
 }
 
-CString CMarkupDrawer::GetNextRun(MarkupSpan text, int& nPos, CString& sTag, int& nTaglessFrom)
+CString GetNextRun(MarkupSpan text, int& nPos, CString& sTag, int& nTaglessFrom)
 {
     sTag.Empty();
     nPos = Clamp(nPos, text);
@@ -103,7 +113,7 @@ CString CMarkupDrawer::GetNextRun(MarkupSpan text, int& nPos, CString& sTag, int
     return sRun;
 }
 
-CString CMarkupDrawer::ReadTagText(MarkupSpan text, int& nPos)
+CString ReadTagText(MarkupSpan text, int& nPos)
 {
     nPos = Clamp(nPos, text);
     int nGt = FindChar(text, L'>', nPos);
@@ -116,7 +126,7 @@ CString CMarkupDrawer::ReadTagText(MarkupSpan text, int& nPos)
     return CString();
 }
 
-void CMarkupDrawer::SplitTagName(CString& sTag, CString& sAttributes)
+void SplitTagName(CString& sTag, CString& sAttributes)
 {
     int nPos = 0;
     if (!ScanToChars(sTag, nPos, L" =")) {
@@ -128,7 +138,7 @@ void CMarkupDrawer::SplitTagName(CString& sTag, CString& sAttributes)
     sTag = sTag.Left(nPos);
 }
 
-CString CMarkupDrawer::GetNextAttribute(MarkupSpan attributes, int& nPos, CString& sName)
+CString GetNextAttribute(MarkupSpan attributes, int& nPos, CString& sName)
 {
     sName.Empty();
     if (!SkipToWord(nPos, attributes))
@@ -156,7 +166,7 @@ CString CMarkupDrawer::GetNextAttribute(MarkupSpan attributes, int& nPos, CStrin
     return attributes.Mid(nFirst, nEnd - nFirst);
 }
 
-BOOL CMarkupDrawer::FindTag(LPCWSTR pszName, int& nPos, MarkupSpan text)
+BOOL FindTag(LPCWSTR pszName, int& nPos, MarkupSpan text)
 {
     int nFound = FindTagFrom(pszName, nPos, text);
     nPos = nFound < 0 ? text.n : nFound;
@@ -165,7 +175,7 @@ BOOL CMarkupDrawer::FindTag(LPCWSTR pszName, int& nPos, MarkupSpan text)
 
 // Searches for openings only up to the next close, so that skipping many
 // tables stays linear in the text.
-void CMarkupDrawer::FindTableEnd(int& nPos, MarkupSpan text)
+void FindTableEnd(int& nPos, MarkupSpan text)
 {
     int nDepth = 1;
     int nOpenFrom = Clamp(nPos + 7, text);
@@ -190,7 +200,7 @@ void CMarkupDrawer::FindTableEnd(int& nPos, MarkupSpan text)
 
 // A row ends at its own "</tr": nested tables are skipped whole, so their
 // rows never end it.
-void CMarkupDrawer::SkipTableRow(MarkupSpan text, int& nPos)
+void SkipTableRow(MarkupSpan text, int& nPos)
 {
     nPos = Clamp(nPos + 4, text);
     int nDepth = 1;
@@ -219,7 +229,7 @@ void CMarkupDrawer::SkipTableRow(MarkupSpan text, int& nPos)
 
 // A cell ends at its "</td", or at the "</tr" of its row when it was left
 // open, so that it never spills into the next row.
-void CMarkupDrawer::SkipTableCell(MarkupSpan text, int& nPos)
+void SkipTableCell(MarkupSpan text, int& nPos)
 {
     nPos = Clamp(nPos + 4, text);
     while (nPos < text.n) {
@@ -236,7 +246,7 @@ void CMarkupDrawer::SkipTableCell(MarkupSpan text, int& nPos)
     nPos = text.n;
 }
 
-BOOL CMarkupDrawer::FindNextRow(MarkupSpan table, int& nPos)
+BOOL FindNextRow(MarkupSpan table, int& nPos)
 {
     nPos = Clamp(nPos, table);
     for (;;) {
@@ -251,7 +261,7 @@ BOOL CMarkupDrawer::FindNextRow(MarkupSpan table, int& nPos)
     }
 }
 
-BOOL CMarkupDrawer::FindNextCell(MarkupSpan row, int& nPos, int nRowEnd)
+BOOL FindNextCell(MarkupSpan row, int& nPos, int nRowEnd)
 {
     nPos = Clamp(nPos, row);
     for (;;) {
@@ -265,37 +275,7 @@ BOOL CMarkupDrawer::FindNextCell(MarkupSpan row, int& nPos, int nRowEnd)
     }
 }
 
-CSize CMarkupDrawer::MeasureTableGrid(MarkupSpan table)
-{
-    int nCols = 0, nRows = 0;
-    int nTaglessFrom = INT_MAX;
-    int nPos = 1;  // past the '<' of the table's own tag
-    while (FindNextRow(table, nPos)) {
-        int nRowEnd = nPos;
-        SkipTableRow(table, nRowEnd);
-        ++nRows;
-        int nRowCols = 0;
-        int nCell = nPos + 3;
-        while (FindNextCell(table, nCell, nRowEnd)) {
-            int nTagPos = nCell;
-            CString sTag, sAttributes;
-            GetNextRun(table, nTagPos, sTag, nTaglessFrom);
-            SplitTagName(sTag, sAttributes);
-            HtmlStyle scratch;
-            nRowCols += ParseTableAttributes(sAttributes, FALSE, scratch).cx;
-            if (nRowCols > MARKUP_MAX_TABLE_SPAN)
-                nRowCols = MARKUP_MAX_TABLE_SPAN;
-            SkipTableCell(table, nCell);
-            nCell = Clamp(nCell + 4, table);
-        }
-        if (nRowCols > nCols)
-            nCols = nRowCols;
-        nPos = Clamp(nRowEnd + 4, table);
-    }
-    return CSize(nCols, nRows);
-}
-
-BOOL CMarkupDrawer::SkipToWord(int& nPos, MarkupSpan text)
+BOOL SkipToWord(int& nPos, MarkupSpan text)
 {
     nPos = Clamp(nPos, text);
     while (nPos < text.n && !IsWordChar(text.p[nPos]))
@@ -303,7 +283,7 @@ BOOL CMarkupDrawer::SkipToWord(int& nPos, MarkupSpan text)
     return nPos < text.n;
 }
 
-wchar_t CMarkupDrawer::ScanToChars(MarkupSpan text, int& nPos, LPCWSTR pszSet)
+wchar_t ScanToChars(MarkupSpan text, int& nPos, LPCWSTR pszSet)
 {
     nPos = Clamp(nPos, text);
     for (; nPos < text.n; ++nPos)
@@ -312,7 +292,7 @@ wchar_t CMarkupDrawer::ScanToChars(MarkupSpan text, int& nPos, LPCWSTR pszSet)
     return L'\0';
 }
 
-wchar_t CMarkupDrawer::SkipChars(MarkupSpan text, LPCWSTR pszSet, int& nPos)
+wchar_t SkipChars(MarkupSpan text, LPCWSTR pszSet, int& nPos)
 {
     nPos = Clamp(nPos, text);
     for (; nPos < text.n; ++nPos)
@@ -321,7 +301,7 @@ wchar_t CMarkupDrawer::SkipChars(MarkupSpan text, LPCWSTR pszSet, int& nPos)
     return L'\0';
 }
 
-BOOL CMarkupDrawer::SkipToColon(int& nPos, MarkupSpan text)
+BOOL SkipToColon(int& nPos, MarkupSpan text)
 {
     nPos = Clamp(nPos, text);
     while (text.At(nPos) == L' ')
@@ -332,7 +312,7 @@ BOOL CMarkupDrawer::SkipToColon(int& nPos, MarkupSpan text)
     return TRUE;
 }
 
-CString CMarkupDrawer::ReadPropertyValue(int& nPos, MarkupSpan text, LPCWSTR pszDelimiters)
+CString ReadPropertyValue(int& nPos, MarkupSpan text, LPCWSTR pszDelimiters)
 {
     if (!SkipToColon(nPos, text))
         return CString();
@@ -354,7 +334,7 @@ CString CMarkupDrawer::ReadPropertyValue(int& nPos, MarkupSpan text, LPCWSTR psz
     return text.Mid(nStart, nPos - nStart);
 }
 
-int CMarkupDrawer::CountChar(MarkupSpan text, wchar_t ch)
+int CountChar(MarkupSpan text, wchar_t ch)
 {
     int nCount = 0;
     for (int i = 0; i < text.n; ++i)

@@ -1,8 +1,8 @@
-// Readers of tag attributes: table, row and cell attributes into a style,
-// image attributes into an image record, the font tag's flag letters,
-// image effect letters and background effect names.
-#include "MarkupDrawer.h"
+// The attribute readers of the mark-up's tags; names are matched exactly
+// and values keep their case.
+#include "toolkit/MarkupAttributes.h"
 
+#include <limits.h>
 #include <stdlib.h>
 
 namespace {
@@ -12,27 +12,14 @@ int ClampSpan(int n)
     return n < 1 ? 1 : (n > MARKUP_MAX_TABLE_SPAN ? MARKUP_MAX_TABLE_SPAN : n);
 }
 
+int ClampPos(int nPos, const MarkupSpan& text)
+{
+    return nPos < 0 ? 0 : (nPos > text.n ? text.n : nPos);
+}
+
 }  // namespace
 
-HtmlImage::HtmlImage()
-    : m_nIndex(0),
-      m_nIdRes(0),
-      m_nIdDll(0),
-      m_nHandle(0),
-      m_nCx(0),
-      m_nCy(0),
-      m_nWidth(100),
-      m_nHeight(100),
-      m_nSpeed(0),
-      m_nStyle(0),
-      m_nHotStyle(0),
-      m_bUseMask(FALSE),
-      m_bWidthPercent(TRUE),
-      m_bHeightPercent(TRUE),
-      m_crMask(RGB(255, 0, 255))
-{}
-
-CSize CMarkupDrawer::ParseTableAttributes(const CString& sAttributes, BOOL bTable, HtmlStyle& style)
+CSize ParseTableAttributes(const MarkupValueContext& values, const CString& sAttributes, BOOL bTable, HtmlStyle& style)
 {
     int nColSpan = 1, nRowSpan = 1;
     if (sAttributes.IsEmpty())
@@ -45,17 +32,17 @@ CSize CMarkupDrawer::ParseTableAttributes(const CString& sAttributes, BOOL bTabl
         if (sName.IsEmpty())
             break;
         if (bTable && sName == L"cellpadding") {
-            style.m_nMargin = ParseSize(style.m_nMargin, sValue, FALSE);
+            style.m_nMargin = ParseSize(values, style.m_nMargin, sValue, FALSE);
         } else if (bTable && sName == L"cellspacing") {
-            style.m_nPadding = ParseSize(style.m_nPadding, sValue, FALSE);
+            style.m_nPadding = ParseSize(values, style.m_nPadding, sValue, FALSE);
         } else if (bTable && sName == L"background") {
             style.m_sBkImage = sValue;
         } else if (sName == L"rowspan") {
-            nRowSpan = ParseSize(1, sValue, FALSE);
+            nRowSpan = ParseSize(values, 1, sValue, FALSE);
         } else if (sName == L"colspan") {
-            nColSpan = ParseSize(1, sValue, FALSE);
+            nColSpan = ParseSize(values, 1, sValue, FALSE);
         } else if (sName == L"border") {
-            style.m_nBorderWidth = ParseSize(style.m_nBorderWidth, sValue, FALSE);
+            style.m_nBorderWidth = ParseSize(values, style.m_nBorderWidth, sValue, FALSE);
             if (style.m_nBorderWidth == 0 || style.m_nBorderStyle == 0)
                 style.m_nBorderStyle = style.m_nBorderWidth != 0 ? 1 : 0;
         } else if (sName == L"borderstyle") {
@@ -63,35 +50,35 @@ CSize CMarkupDrawer::ParseTableAttributes(const CString& sAttributes, BOOL bTabl
             if (style.m_nBorderStyle != 0 && style.m_nBorderWidth == 0)
                 style.m_nBorderWidth = 1;
         } else if (sName == L"bordercolor") {
-            COLORREF cr = m_bIsEnabled ? ParseColor(style.m_crBorderLight, sValue) : m_crDisabled;
+            COLORREF cr = values.bEnabled ? ParseColor(values, style.m_crBorderLight, sValue) : values.crDisabled;
             style.m_crBorderLight = style.m_crBorderDark = cr;
         } else if (sName == L"bordercolorlight") {
-            style.m_crBorderLight = m_bIsEnabled ? ParseColor(style.m_crBorderLight, sValue) : m_crDisabled;
+            style.m_crBorderLight = values.bEnabled ? ParseColor(values, style.m_crBorderLight, sValue) : values.crDisabled;
         } else if (sName == L"bordercolordark") {
-            style.m_crBorderDark = m_bIsEnabled ? ParseColor(style.m_crBorderDark, sValue) : m_crDisabled;
+            style.m_crBorderDark = values.bEnabled ? ParseColor(values, style.m_crBorderDark, sValue) : values.crDisabled;
         } else if (sName == L"bgcolor") {
-            if (m_bIsEnabled) {
-                style.m_crBkgnd = ParseColor(style.m_crBkgnd, sValue);
+            if (values.bEnabled) {
+                style.m_crBkgnd = ParseColor(values, style.m_crBkgnd, sValue);
                 if (style.m_nBkEffect < 0)
                     style.m_nBkEffect = 0;
             }
         } else if (sName == L"bgmidcolor") {
-            if (m_bIsEnabled)
-                style.m_crBkgndMid = ParseColor(style.m_crBkgndMid, sValue);
+            if (values.bEnabled)
+                style.m_crBkgndMid = ParseColor(values, style.m_crBkgndMid, sValue);
         } else if (sName == L"bgendcolor") {
-            if (m_bIsEnabled)
-                style.m_crBkgndEnd = ParseColor(style.m_crBkgndEnd, sValue);
+            if (values.bEnabled)
+                style.m_crBkgndEnd = ParseColor(values, style.m_crBkgndEnd, sValue);
         } else if (sName == L"bgeffect") {
-            if (m_bIsEnabled)
-                style.m_nBkEffect = ParseBackgroundEffect(style.m_nBkEffect, sValue);
+            if (values.bEnabled)
+                style.m_nBkEffect = ParseBackgroundEffect(values, style.m_nBkEffect, sValue);
         } else if (sName == L"align") {
             style.m_nAlign = ParseTextAlign(sValue, style.m_nAlign);
         } else if (sName == L"valign") {
             style.m_nVAlign = ParseVerticalAlign(sValue, style.m_nVAlign);
         } else if (sName == L"width") {
-            style.m_nWidth = ParseSize(style.m_nWidth, sValue, FALSE);
+            style.m_nWidth = ParseSize(values, style.m_nWidth, sValue, FALSE);
         } else if (sName == L"height") {
-            style.m_nHeight = ParseSize(style.m_nHeight, sValue, FALSE);
+            style.m_nHeight = ParseSize(values, style.m_nHeight, sValue, FALSE);
         }
     }
     // Only a table's own solid border is wider than one pixel.
@@ -104,7 +91,7 @@ CSize CMarkupDrawer::ParseTableAttributes(const CString& sAttributes, BOOL bTabl
     return CSize(ClampSpan(nColSpan), ClampSpan(nRowSpan));
 }
 
-void CMarkupDrawer::ParseImageAttributes(const CString& sAttributes, HtmlImage& image)
+void ParseImageAttributes(const MarkupValueContext& values, const CString& sAttributes, HtmlImage& image)
 {
     if (sAttributes.IsEmpty())
         return;
@@ -116,44 +103,44 @@ void CMarkupDrawer::ParseImageAttributes(const CString& sAttributes, HtmlImage& 
         if (sName.IsEmpty())
             break;
         if (sName == L"index") {
-            image.m_nIndex = ParseSize(image.m_nIndex, sValue, FALSE);
+            image.m_nIndex = ParseSize(values, image.m_nIndex, sValue, FALSE);
         } else if (sName == L"idres") {
-            image.m_nIdRes = ParseSize(image.m_nIdRes, sValue, FALSE);
+            image.m_nIdRes = ParseSize(values, image.m_nIdRes, sValue, FALSE);
         } else if (sName == L"iddll") {
-            image.m_nIdDll = ParseSize(image.m_nIdDll, sValue, FALSE);
+            image.m_nIdDll = ParseSize(values, image.m_nIdDll, sValue, FALSE);
         } else if (sName == L"handle") {
             // A handle is a bit pattern, not a size: read whole, even past
             // 0x7FFFFFFF; whether it is an image is checked where it is used.
             if (!sValue.IsEmpty())
                 image.m_nHandle = (int)wcstoul(sValue.GetString(), NULL, 0);
         } else if (sName == L"cx") {
-            image.m_nCx = ParseSize(image.m_nCx, sValue, FALSE);
+            image.m_nCx = ParseSize(values, image.m_nCx, sValue, FALSE);
         } else if (sName == L"cy") {
-            image.m_nCy = ParseSize(image.m_nCy, sValue, FALSE);
+            image.m_nCy = ParseSize(values, image.m_nCy, sValue, FALSE);
         } else if (sName == L"speed") {
-            image.m_nSpeed = ParseSize(image.m_nSpeed, sValue, FALSE);
+            image.m_nSpeed = ParseSize(values, image.m_nSpeed, sValue, FALSE);
         } else if (sName == L"width") {
-            image.m_nWidth = ParseSize(image.m_nWidth, sValue, FALSE);
+            image.m_nWidth = ParseSize(values, image.m_nWidth, sValue, FALSE);
             image.m_bWidthPercent = EndsWithPercent(sValue);
         } else if (sName == L"height") {
-            image.m_nHeight = ParseSize(image.m_nHeight, sValue, FALSE);
+            image.m_nHeight = ParseSize(values, image.m_nHeight, sValue, FALSE);
             image.m_bHeightPercent = EndsWithPercent(sValue);
         } else if (sName == L"file") {
             image.m_sFile = ValueOrDefault(sValue, image.m_sFile);
         } else if (sName == L"srcdll") {
             image.m_sSrcDll = ValueOrDefault(sValue, image.m_sSrcDll);
         } else if (sName == L"mask") {
-            image.m_crMask = ParseColor(image.m_crMask, sValue);
+            image.m_crMask = ParseColor(values, image.m_crMask, sValue);
             image.m_bUseMask = TRUE;
         } else if (sName == L"style") {
-            image.m_nStyle = image.m_nHotStyle = ParseImageStyle(sValue);
+            image.m_nStyle = image.m_nHotStyle = ParseImageStyle(values, sValue);
         } else if (sName == L"hotstyle") {
-            image.m_nHotStyle = ParseImageStyle(sValue);
+            image.m_nHotStyle = ParseImageStyle(values, sValue);
         }
     }
 }
 
-void CMarkupDrawer::ParseFontFlags(const CString& sValue, HtmlStyle& style)
+void ParseFontFlags(const CString& sValue, HtmlStyle& style)
 {
     BOOL bOn = TRUE;
     for (int i = 0; i < sValue.GetLength(); ++i) {
@@ -171,7 +158,7 @@ void CMarkupDrawer::ParseFontFlags(const CString& sValue, HtmlStyle& style)
     }
 }
 
-int CMarkupDrawer::ParseImageStyle(const CString& sValue) const
+int ParseImageStyle(const MarkupValueContext& values, const CString& sValue)
 {
     int nFlags = 0;
     for (int i = 0; i < sValue.GetLength(); ++i) {
@@ -180,15 +167,15 @@ int CMarkupDrawer::ParseImageStyle(const CString& sValue) const
         case L'd': nFlags |= 0x2; break;
         case L'l': nFlags |= 0x4; break;
         case L's':
-            if (m_szShadowOffset.cx != 0 || m_szShadowOffset.cy != 0)
-                nFlags |= m_bShadowGradient ? 0x200 : 0x100;
+            if (values.szShadowOffset.cx != 0 || values.szShadowOffset.cy != 0)
+                nFlags |= values.bShadowGradient ? 0x200 : 0x100;
             break;
         }
     }
     return nFlags;
 }
 
-int CMarkupDrawer::ParseBackgroundEffect(int nCurrent, const CString& sValue)
+int ParseBackgroundEffect(const MarkupValueContext& values, int nCurrent, const CString& sValue)
 {
     if (sValue.IsEmpty())
         return nCurrent;
@@ -205,15 +192,45 @@ int CMarkupDrawer::ParseBackgroundEffect(int nCurrent, const CString& sValue)
     for (const auto& effect : effects)
         if (sValue == effect.pszName)
             return effect.nId;
-    return ParseSize(nCurrent, sValue, FALSE);
+    return ParseSize(values, nCurrent, sValue, FALSE);
 }
 
-BOOL CMarkupDrawer::EndsWithPercent(const CString& sValue)
+BOOL EndsWithPercent(const CString& sValue)
 {
     return !sValue.IsEmpty() && sValue.GetAt(sValue.GetLength() - 1) == L'%';
 }
 
-CString CMarkupDrawer::ValueOrDefault(const CString& sValue, const CString& sCurrent)
+CString ValueOrDefault(const CString& sValue, const CString& sCurrent)
 {
     return sValue.IsEmpty() ? sCurrent : sValue;
+}
+
+CSize MeasureTableGrid(const MarkupValueContext& values, MarkupSpan table)
+{
+    int nCols = 0, nRows = 0;
+    int nTaglessFrom = INT_MAX;
+    int nPos = 1;  // past the '<' of the table's own tag
+    while (FindNextRow(table, nPos)) {
+        int nRowEnd = nPos;
+        SkipTableRow(table, nRowEnd);
+        ++nRows;
+        int nRowCols = 0;
+        int nCell = nPos + 3;
+        while (FindNextCell(table, nCell, nRowEnd)) {
+            int nTagPos = nCell;
+            CString sTag, sAttributes;
+            GetNextRun(table, nTagPos, sTag, nTaglessFrom);
+            SplitTagName(sTag, sAttributes);
+            HtmlStyle scratch;
+            nRowCols += ParseTableAttributes(values, sAttributes, FALSE, scratch).cx;
+            if (nRowCols > MARKUP_MAX_TABLE_SPAN)
+                nRowCols = MARKUP_MAX_TABLE_SPAN;
+            SkipTableCell(table, nCell);
+            nCell = ClampPos(nCell + 4, table);
+        }
+        if (nRowCols > nCols)
+            nCols = nRowCols;
+        nPos = ClampPos(nRowEnd + 4, table);
+    }
+    return CSize(nCols, nRows);
 }

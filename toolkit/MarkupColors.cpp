@@ -1,8 +1,8 @@
 // The colour names of the mark-up: the web's named colours and the names
-// of the system colours, as they are when the drawer is made.
-#include "MarkupDrawer.h"
+// of the system colours, as they are when the table is filled.
+#include "toolkit/MarkupVocabulary.h"
 
-void CMarkupDrawer::FillColorTable()
+void FillColorTable(MarkupColorTable& colors)
 {
     // Written as the web writes them, 0xRRGGBB; darkseagreen keeps the
     // value this program has always shown.
@@ -153,7 +153,7 @@ void CMarkupDrawer::FillColorTable()
         { L"yellowgreen", 0x9ACD32 },
     };
     for (const auto& row : named)
-        SetColorName(row.pszName, RGB((row.rgb >> 16) & 0xFF, (row.rgb >> 8) & 0xFF, row.rgb & 0xFF));
+        colors[CString(row.pszName)] = RGB((row.rgb >> 16) & 0xFF, (row.rgb >> 8) & 0xFF, row.rgb & 0xFF);
 
     static const struct
     {
@@ -190,5 +190,5 @@ void CMarkupDrawer::FillColorTable()
         { L"inactivecaptiontext", COLOR_INACTIVECAPTIONTEXT },
     };
     for (const auto& row : system)
-        SetColorName(row.pszName, ::GetSysColor(row.nIndex));
+        colors[CString(row.pszName)] = ::GetSysColor(row.nIndex);
 }

@@ -1,7 +1,7 @@
-// Tables of CMarkupDrawer: LayoutTable, LayoutRow and LayoutCell measure the
+// Tables of a layout pass: LayoutTable, LayoutRow and LayoutCell measure the
 // cells into a table record, then place and paint them from it, with spans,
 // widening, alignment, backgrounds, borders and nested tables.
-#include "toolkit/MarkupDrawer.h"
+#include "toolkit/MarkupPass.h"
 
 #include "toolkit/MarkupExtent.h"
 
@@ -60,14 +60,15 @@ CString LeadingTagAttributes(MarkupSpan text, int& nPos)
 {
     CString sTag;
     CString sAttributes;
-    CMarkupDrawer::GetNextRun(text, nPos, sTag);
-    CMarkupDrawer::SplitTagName(sTag, sAttributes);
+    GetNextRun(text, nPos, sTag);
+    SplitTagName(sTag, sAttributes);
     return sAttributes;
 }
 
 // Spreads what the cells spanning several columns (rows) need over the
 // columns (rows) they span, narrowest spans first, rows then columns in order.
-// bLastTakesRest: the remainder goes to the last column, else the first row.
+// bColumns: the remainder goes to the last column of a span; for rows, to the
+// first row of a span.
 void SpreadSpans(HtmlTable& table, bool bColumns)
 {
     std::vector<int>& sizes = bColumns ? table.arrColWidths : table.arrRowHeights;
@@ -109,7 +110,7 @@ void SpreadSpans(HtmlTable& table, bool bColumns)
 
 }  // namespace
 
-CSize CMarkupDrawer::LayoutTable(const CString& sTable, CRect rect)
+CSize CMarkupPass::LayoutTable(const CString& sTable, CRect rect)
 {
     CTableDepth depth;
     if (depth.TooDeep())
@@ -118,8 +119,8 @@ CSize CMarkupDrawer::LayoutTable(const CString& sTable, CRect rect)
     CSize result(0, 0);
     const MarkupSpan text(sTable);
 
-    if (m_nMode == 1) {
-        const CSize grid = MeasureTableGrid(text);
+    if (Measuring()) {
+        const CSize grid = MeasureTableGrid(Values(), text);
         int nCols = std::max(0, std::min<int>(grid.cx, MARKUP_MAX_TABLE_SPAN));
         int nRows = std::max(0, std::min<int>(grid.cy, kMaxTableRows));
         if (nCols > 0 && nRows > kMaxTableCells / nCols)
@@ -150,14 +151,14 @@ CSize CMarkupDrawer::LayoutTable(const CString& sTable, CRect rect)
     PushStyle();
     ApplyStyleRule(m_curStyle, L"table");
     int nPos = 0;
-    ParseTableAttributes(LeadingTagAttributes(text, nPos), TRUE, m_curStyle);
+    ParseTableAttributes(Values(), LeadingTagAttributes(text, nPos), TRUE, m_curStyle);
     SelectStyle();
 
     const int nSpacing = m_curStyle.m_nPadding;
     const int nBorder = BorderExtent(m_curStyle);
     CRect rcContent(rect.left, rect.top, rect.left, rect.top);
     CRect rcTable;
-    if (m_nMode == 0) {
+    if (!Measuring()) {
         int nWidth = TableExtent(table.arrColWidths, nSpacing, nBorder);
         const int nHeight = TableExtent(table.arrRowHeights, nSpacing, nBorder);
         const int W = rect.Width();
@@ -186,14 +187,14 @@ CSize CMarkupDrawer::LayoutTable(const CString& sTable, CRect rect)
         rcTable.SetRect(nLeft, rect.top, MarkupAdd(nLeft, nWidth), MarkupAdd(rect.top, nHeight));
 
         if (m_curStyle.m_nBkEffect >= 0)
-            m_drawManager.FillEffect(m_hDC, rcTable, m_curStyle.m_nBkEffect, m_curStyle.m_crBkgnd,
+            m_drawer.m_drawManager.FillEffect(m_hDC, rcTable, m_curStyle.m_nBkEffect, m_curStyle.m_crBkgnd,
                                      m_curStyle.m_crBkgndMid, m_curStyle.m_crBkgndEnd, 5, 0);
         else if (!m_curStyle.m_sBkImage.IsEmpty())
-            DrawBackgroundImage(m_hDC, rcTable, m_curStyle.m_sBkImage);
+            m_drawer.DrawBackgroundImage(m_hDC, Values(), rcTable, m_curStyle.m_sBkImage);
         if (m_curStyle.m_nBorderWidth >= 1 && m_curStyle.m_nBorderStyle != 0) {
-            const COLORREF crLight = m_bIsEnabled ? m_curStyle.m_crBorderLight : m_crDisabled;
-            const COLORREF crDark = m_bIsEnabled ? m_curStyle.m_crBorderDark : m_crDisabled;
-            m_drawManager.DrawRectangle(m_hDC, rcTable.left, rcTable.top, rcTable.right, rcTable.bottom, crLight,
+            const COLORREF crLight = m_drawer.m_bIsEnabled ? m_curStyle.m_crBorderLight : m_drawer.m_crDisabled;
+            const COLORREF crDark = m_drawer.m_bIsEnabled ? m_curStyle.m_crBorderDark : m_drawer.m_crDisabled;
+            m_drawer.m_drawManager.DrawRectangle(m_hDC, rcTable.left, rcTable.top, rcTable.right, rcTable.bottom, crLight,
                                         crDark, m_curStyle.m_nBorderStyle, m_curStyle.m_nBorderWidth);
         }
         rcContent = rcTable;
@@ -212,7 +213,7 @@ CSize CMarkupDrawer::LayoutTable(const CString& sTable, CRect rect)
         }
     }
 
-    if (m_nMode == 1) {
+    if (Measuring()) {
         SpreadSpans(table, true);
         SpreadSpans(table, false);
         result.cx = TableExtent(table.arrColWidths, nSpacing, nBorder);
@@ -229,14 +230,14 @@ CSize CMarkupDrawer::LayoutTable(const CString& sTable, CRect rect)
     return result;
 }
 
-void CMarkupDrawer::LayoutRow(const CString& sRow, CRect rcContent, HtmlTable& table, int nRow)
+void CMarkupPass::LayoutRow(const CString& sRow, CRect rcContent, HtmlTable& table, int nRow)
 {
     const MarkupSpan text(sRow);
     m_curStyle.m_sTag = L"tr";
     PushStyle();
     ApplyStyleRule(m_curStyle, L"tr");
     int nTagEnd = 0;
-    ParseTableAttributes(LeadingTagAttributes(text, nTagEnd), FALSE, m_curStyle);
+    ParseTableAttributes(Values(), LeadingTagAttributes(text, nTagEnd), FALSE, m_curStyle);
     SelectStyle();
 
     const int nCols = static_cast<int>(table.arrColWidths.size());
@@ -246,7 +247,7 @@ void CMarkupDrawer::LayoutRow(const CString& sRow, CRect rcContent, HtmlTable& t
     // Drawing: where each column starts, and where this row starts.
     std::vector<long long> colLeft;
     long long nRowTop = 0;
-    if (m_nMode == 0) {
+    if (!Measuring()) {
         colLeft.resize(static_cast<size_t>(nCols) + 1);
         colLeft[0] = static_cast<long long>(rcContent.left) + s;
         for (int c = 0; c < nCols; ++c)
@@ -269,7 +270,7 @@ void CMarkupDrawer::LayoutRow(const CString& sRow, CRect rcContent, HtmlTable& t
         SkipTableCell(text, nCellEnd);
         HtmlTableCell& cell = cells[static_cast<size_t>(c)];
         CRect rcCell;
-        if (m_nMode == 0) {
+        if (!Measuring()) {
             const int nColSpan = std::max(1, std::min(cell.nColSpan, nCols - c));
             const int nRowSpan = std::max(1, std::min(cell.nRowSpan, nRows - nRow));
             const long long nLeft = colLeft[static_cast<size_t>(c)];
@@ -280,7 +281,7 @@ void CMarkupDrawer::LayoutRow(const CString& sRow, CRect rcContent, HtmlTable& t
                 MarkupClampExtent(nTop + Sum(table.arrRowHeights, nRow, nRowSpan) + (nRowSpan - 1LL) * (s + 1)));
         }
         LayoutCell(text.Mid(nPos, nCellEnd - nPos), rcCell, cell);
-        if (m_nMode == 1) {
+        if (Measuring()) {
             // Spans end at the grid's edges.
             cell.nColSpan = std::max(1, std::min(cell.nColSpan, nCols - c));
             cell.nRowSpan = std::max(1, std::min(cell.nRowSpan, nRows - nRow));
@@ -302,10 +303,10 @@ void CMarkupDrawer::LayoutRow(const CString& sRow, CRect rcContent, HtmlTable& t
     SelectStyle();
 }
 
-void CMarkupDrawer::LayoutCell(const CString& sCell, CRect rcCell, HtmlTableCell& cell)
+void CMarkupPass::LayoutCell(const CString& sCell, CRect rcCell, HtmlTableCell& cell)
 {
     const MarkupSpan text(sCell);
-    if (m_nMode == 1) {
+    if (Measuring()) {
         cell.nContentWidth = 0;
         cell.nContentHeight = 0;
     }
@@ -315,13 +316,13 @@ void CMarkupDrawer::LayoutCell(const CString& sCell, CRect rcCell, HtmlTableCell
     m_curStyle.m_nWidth = 0;
     m_curStyle.m_nHeight = 0;
     int nPos = 0;
-    const CSize span = ParseTableAttributes(LeadingTagAttributes(text, nPos), FALSE, m_curStyle);
+    const CSize span = ParseTableAttributes(Values(), LeadingTagAttributes(text, nPos), FALSE, m_curStyle);
     const int nWidth = std::max(0, std::min(m_curStyle.m_nWidth, MARKUP_MAX_EXTENT));
     const int nHeight = std::max(0, std::min(m_curStyle.m_nHeight, MARKUP_MAX_EXTENT));
     const int nInset = MarkupAdd(m_curStyle.m_nMargin, m_curStyle.m_nBorderWidth);
 
     CRect rcContent;
-    if (m_nMode == 1) {
+    if (Measuring()) {
         cell.nColSpan = span.cx;
         cell.nRowSpan = span.cy;
         cell.nContentWidth = nWidth;
@@ -330,13 +331,13 @@ void CMarkupDrawer::LayoutCell(const CString& sCell, CRect rcCell, HtmlTableCell
         rcContent.SetRect(rcCell.left, rcCell.top, MarkupAdd(rcCell.left, nWidth), rcCell.top);
     } else {
         if (m_curStyle.m_nBkEffect >= 0)
-            m_drawManager.FillEffect(m_hDC, rcCell, m_curStyle.m_nBkEffect, m_curStyle.m_crBkgnd,
+            m_drawer.m_drawManager.FillEffect(m_hDC, rcCell, m_curStyle.m_nBkEffect, m_curStyle.m_crBkgnd,
                                      m_curStyle.m_crBkgndMid, m_curStyle.m_crBkgndEnd, 5, 0);
         if (m_curStyle.m_nBorderStyle != 0) {
             // A cell's border is lit from the other side than its table's.
-            const COLORREF crDark = m_bIsEnabled ? m_curStyle.m_crBorderDark : m_crDisabled;
-            const COLORREF crLight = m_bIsEnabled ? m_curStyle.m_crBorderLight : m_crDisabled;
-            m_drawManager.DrawRectangle(m_hDC, rcCell.left, rcCell.top, rcCell.right, rcCell.bottom, crDark, crLight,
+            const COLORREF crDark = m_drawer.m_bIsEnabled ? m_curStyle.m_crBorderDark : m_drawer.m_crDisabled;
+            const COLORREF crLight = m_drawer.m_bIsEnabled ? m_curStyle.m_crBorderLight : m_drawer.m_crDisabled;
+            m_drawer.m_drawManager.DrawRectangle(m_hDC, rcCell.left, rcCell.top, rcCell.right, rcCell.bottom, crDark, crLight,
                                         m_curStyle.m_nBorderStyle, 1);
         }
         rcContent = rcCell;
@@ -378,7 +379,7 @@ void CMarkupDrawer::LayoutCell(const CString& sCell, CRect rcCell, HtmlTableCell
         nPos = nNext;
     }
 
-    if (m_nMode == 1) {
+    if (Measuring()) {
         cell.nContentWidth = nContentWidth;
         cell.nContentHeight = MarkupClampExtent(nContentHeight);
         cell.nCellWidth = MarkupAdd(std::max(nContentWidth, nWidth), 2LL * nInset);

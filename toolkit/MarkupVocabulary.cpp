@@ -1,47 +1,31 @@
-// The words of the mark-up: the entity and tag tables, tag and colour
-// lookup, and the text preparation that every text goes through first.
-#include "MarkupDrawer.h"
+// The words of the mark-up: the entity and tag tables, tag lookup, and the
+// text preparation that every text goes through first.
+#include "toolkit/MarkupVocabulary.h"
+
+#include <wchar.h>
 
 #include <string>
 
-void CMarkupDrawer::SetEntity(LPCWSTR pszEntity, LPCWSTR pszText)
+void FillEntityTable(MarkupEntityTable& entities)
 {
-    m_mapEntities[CString(pszEntity)] = CString(pszText);
-}
-
-void CMarkupDrawer::SetTag(LPCWSTR pszStyle, LPCWSTR pszTag, int nId)
-{
-    HtmlTagInfo info;
-    info.nId = nId;
-    info.sStyle = pszStyle;
-    m_mapTags[CString(pszTag)] = info;
-}
-
-void CMarkupDrawer::SetColorName(LPCWSTR pszName, COLORREF cr)
-{
-    m_mapColors[CString(pszName)] = cr;
-}
-
-void CMarkupDrawer::FillEntityTable()
-{
-    SetEntity(L"&amp;", L"&");
+    entities[CString(L"&amp;")] = L"&";
     // The bullet, euro and trade mark are the real characters, not their
     // code page 1252 positions, which are C1 control codes in Unicode text.
-    SetEntity(L"&bull;", L"\x2022");
-    SetEntity(L"&copy;", L"\x00A9");
-    SetEntity(L"&euro;", L"\x20AC");
-    SetEntity(L"&gt;", L">");
-    SetEntity(L"&iquest;", L"\x00BF");
-    SetEntity(L"&lt;", L"<<");  // the run scanner reads "<<" as one '<'
-    SetEntity(L"&nbsp;", L" ");
-    SetEntity(L"&para;", L"\x00B6");
-    SetEntity(L"&pound;", L"\x00A3");
-    SetEntity(L"&quot;", L"\"");
-    SetEntity(L"&reg;", L"\x00AE");
-    SetEntity(L"&trade;", L"\x2122");
+    entities[CString(L"&bull;")] = L"\x2022";
+    entities[CString(L"&copy;")] = L"\x00A9";
+    entities[CString(L"&euro;")] = L"\x20AC";
+    entities[CString(L"&gt;")] = L">";
+    entities[CString(L"&iquest;")] = L"\x00BF";
+    entities[CString(L"&lt;")] = L"<<";  // the run scanner reads "<<" as one '<'
+    entities[CString(L"&nbsp;")] = L" ";
+    entities[CString(L"&para;")] = L"\x00B6";
+    entities[CString(L"&pound;")] = L"\x00A3";
+    entities[CString(L"&quot;")] = L"\"";
+    entities[CString(L"&reg;")] = L"\x00AE";
+    entities[CString(L"&trade;")] = L"\x2122";
 }
 
-void CMarkupDrawer::FillTagTable()
+void FillTagTable(MarkupTagTable& tags)
 {
     static const struct
     {
@@ -78,45 +62,32 @@ void CMarkupDrawer::FillTagTable()
         { L"a", MARKUP_TAG_LINK, L"link" },
     };
     for (const auto& row : rows)
-        SetTag(row.pszStyle, row.pszTag, row.nId);
+        tags[CString(row.pszTag)] = HtmlTagInfo{ row.nId, row.pszStyle };
     // Tags that apply the style-sheet rule of their own name.
     static const LPCWSTR sheetTags[] = {
         L"body", L"h1", L"h2", L"h3", L"h4", L"h5", L"h6", L"code", L"pre", L"big", L"small", L"sub", L"sup",
     };
     for (LPCWSTR pszTag : sheetTags)
-        SetTag(pszTag, pszTag, MARKUP_TAG_SHEET);
+        tags[CString(pszTag)] = HtmlTagInfo{ MARKUP_TAG_SHEET, pszTag };
 }
 
-int CMarkupDrawer::LookupTag(const CString& sTag, CString& sStyle, BOOL& bClosing) const
+int LookupTag(const MarkupTagTable& tags, const CString& sTag, CString& sStyle, BOOL& bClosing)
 {
     sStyle.Empty();
     bClosing = sTag.GetAt(0) == L'/';
-    auto it = m_mapTags.find(bClosing ? sTag.Mid(1) : sTag);
-    if (it == m_mapTags.end())
+    auto it = tags.find(bClosing ? sTag.Mid(1) : sTag);
+    if (it == tags.end())
         return MARKUP_TAG_NONE;
     sStyle = it->second.sStyle;
     return it->second.nId;
 }
 
-COLORREF CMarkupDrawer::GetColorByName(const CString& sName, COLORREF crDefault) const
-{
-    if (!m_bIsEnabled)
-        return m_crDisabled;
-    auto it = m_mapColors.find(sName);
-    return it == m_mapColors.end() ? crDefault : it->second;
-}
-
-void CMarkupDrawer::ExpandEntities()
-{
-    m_sText = ExpandEntities(MarkupSpan(m_sText));
-}
-
 // One pass from left to right: what an entity turns into is never read
 // again, so an escaped entity ("&amp;lt;") shows as written ("&lt;").
-CString CMarkupDrawer::ExpandEntities(MarkupSpan text) const
+CString ExpandEntities(const MarkupEntityTable& entities, MarkupSpan text, BOOL bConvertBreaks)
 {
     std::wstring sFirst;
-    for (const auto& row : m_mapEntities)
+    for (const auto& row : entities)
         if (!row.first.IsEmpty() && sFirst.find(row.first.GetAt(0)) == std::wstring::npos)
             sFirst += row.first.GetAt(0);
 
@@ -127,7 +98,7 @@ CString CMarkupDrawer::ExpandEntities(MarkupSpan text) const
         if (sFirst.find(ch) != std::wstring::npos) {
             const CString* pBest = NULL;
             int nBest = 0;
-            for (const auto& row : m_mapEntities) {
+            for (const auto& row : entities) {
                 int nLen = row.first.GetLength();
                 if (nLen > nBest && nLen <= text.n - i && wmemcmp(text.p + i, row.first.GetString(), nLen) == 0) {
                     pBest = &row.second;
@@ -144,7 +115,7 @@ CString CMarkupDrawer::ExpandEntities(MarkupSpan text) const
         if (ch == L'\r')
             continue;
         if (ch == L'\n' || ch == L'\t') {
-            if (m_bConvertBreaks)
+            if (bConvertBreaks)
                 out += ch == L'\n' ? L"<br>" : L"<t>";
             continue;
         }

@@ -1,11 +1,11 @@
-// LayoutBody and the line machinery of CMarkupDrawer: line records, line
-// heights and baselines, alignment and justification, tabs, word wrap and the
-// selection of the current style into the DC. RenderRun (MarkupDrawerRun.cpp)
-// and the table cells (MarkupDrawerTable.cpp) build on these.
-#include "toolkit/MarkupDrawer.h"
+// LayoutBody and the line machinery of a layout pass: line records, line
+// heights and baselines, alignment, tabs, the current style and its stack,
+// and its selection into the DC. The runs (MarkupRun.cpp) and the table
+// cells (MarkupPassTable.cpp) build on these.
+#include "toolkit/MarkupPass.h"
 
 #include "toolkit/MarkupExtent.h"
-#include "toolkit/MarkupWrap.h"
+#include "toolkit/MarkupRun.h"
 
 #include <algorithm>
 
@@ -37,13 +37,52 @@ void AddLayoutItem(CSize item, CSize& result, CRect& rect, bool bDrawing)
 
 }  // namespace
 
-CSize CMarkupDrawer::LayoutBody(CRect rect)
+CMarkupPass::CMarkupPass(CMarkupDrawer& drawer, HDC hDC, MarkupMode mode)
+    : m_drawer(drawer),
+      m_arrTableRows(drawer.m_arrTableRows),
+      m_arrLines(drawer.m_arrLines),
+      m_arrAreas(drawer.m_arrAreas),
+      m_arrAnimations(drawer.m_arrAnimations),
+      m_nMode(mode),
+      m_hDC(hDC),
+      m_nLineIndex(0),
+      m_nCurTable(-1),
+      m_nCurArea(-1),
+      m_nCurAnimation(-1),
+      m_hFont(NULL),
+      m_hOldFont(NULL)
+{
+    // A size in "em" read before the first font exists measures against zeros.
+    ZeroMemory(&m_tm, sizeof(m_tm));
+    ZeroMemory(&m_lf, sizeof(m_lf));
+}
+
+CMarkupPass::~CMarkupPass()
+{
+    if (m_hFont != NULL)
+        ::DeleteObject(m_hFont);
+}
+
+MarkupValueContext CMarkupPass::Values() const
+{
+    MarkupValueContext values;
+    values.hDC = m_hDC;
+    values.nEmHeight = m_tm.tmHeight;
+    values.pColors = &m_drawer.m_mapColors;
+    values.bEnabled = m_drawer.m_bIsEnabled;
+    values.crDisabled = m_drawer.m_crDisabled;
+    values.szShadowOffset = m_drawer.m_szShadowOffset;
+    values.bShadowGradient = m_drawer.m_bShadowGradient;
+    return values;
+}
+
+CSize CMarkupPass::LayoutBody(CRect rect)
 {
     CSize result(0, 0);
     // Every pass rebuilds the areas: a repaint that appended them again would
     // let them grow without end and hit-test stale copies.
     m_arrAreas.clear();
-    if (m_nMode == 1) {
+    if (Measuring()) {
         m_arrLines.clear();
         m_arrAnimations.clear();
     }
@@ -66,7 +105,7 @@ CSize CMarkupDrawer::LayoutBody(CRect rect)
     if (!::GetTextMetricsW(m_hDC, &m_tm))
         ZeroMemory(&m_tm, sizeof(m_tm));
 
-    const MarkupSpan text(m_sText);
+    const MarkupSpan text(m_drawer.m_sText);
     int nPos = 0;
     while (nPos < text.n) {
         int nTable = nPos;
@@ -74,7 +113,7 @@ CSize CMarkupDrawer::LayoutBody(CRect rect)
         if (!bTable)
             nTable = text.n;
         if (nTable > nPos)
-            AddLayoutItem(RenderRun(text.Mid(nPos, nTable - nPos), rect), result, rect, m_nMode == 0);
+            AddLayoutItem(RenderRun(text.Mid(nPos, nTable - nPos), rect), result, rect, !Measuring());
         int nNext = text.n;
         if (bTable) {
             // A table left open takes the rest of the text.
@@ -85,7 +124,7 @@ CSize CMarkupDrawer::LayoutBody(CRect rect)
                 ScanToChars(text, nGt, L">");
                 nNext = nGt < text.n ? nGt + 1 : text.n;
             }
-            AddLayoutItem(LayoutTable(text.Mid(nTable, nNext - nTable), rect), result, rect, m_nMode == 0);
+            AddLayoutItem(LayoutTable(text.Mid(nTable, nNext - nTable), rect), result, rect, !Measuring());
         }
         nPos = nNext;
     }
@@ -104,11 +143,11 @@ CSize CMarkupDrawer::LayoutBody(CRect rect)
     return result;
 }
 
-int CMarkupDrawer::BeginLine(int x)
+int CMarkupPass::BeginLine(int x)
 {
     if (m_nLineIndex < 0)
         m_nLineIndex = 0;
-    if (m_nMode == 1) {
+    if (Measuring()) {
         m_line = HtmlLine();
         m_line.nAlign = m_curStyle.m_nAlign;
         // Stored at its number rather than appended: a run that ends without
@@ -134,11 +173,11 @@ int CMarkupDrawer::BeginLine(int x)
     }
 }
 
-void CMarkupDrawer::EndLine(int nCount, CSize& size, int& x, int& y)
+void CMarkupPass::EndLine(int nCount, CSize& size, int& x, int& y)
 {
     if (nCount < 1)
         nCount = 1;
-    if (m_nMode == 1) {
+    if (Measuring()) {
         if (m_line.nHeight == 0)
             m_line.nHeight = m_tm.tmHeight;
         const int nWidth = x - m_rcOutput.left;
@@ -157,10 +196,10 @@ void CMarkupDrawer::EndLine(int nCount, CSize& size, int& x, int& y)
     x = BeginLine(m_rcOutput.left);
 }
 
-int CMarkupDrawer::PlaceText(int nTextHeight, int y)
+int CMarkupPass::PlaceText(int nTextHeight, int y)
 {
     const int A = m_tm.tmAscent;
-    if (m_nMode == 1) {
+    if (Measuring()) {
         m_line.nDescent = std::max(m_line.nDescent, nTextHeight - A);
         m_line.nHeight = std::max(m_line.nHeight, A);
         return y;
@@ -173,9 +212,9 @@ int CMarkupDrawer::PlaceText(int nTextHeight, int y)
     }
 }
 
-int CMarkupDrawer::PlaceObject(int nObjectHeight, int y)
+int CMarkupPass::PlaceObject(int nObjectHeight, int y)
 {
-    if (m_nMode == 1) {
+    if (Measuring()) {
         m_line.nHeight = std::max(m_line.nHeight, nObjectHeight);
         return y;
     }
@@ -187,12 +226,12 @@ int CMarkupDrawer::PlaceObject(int nObjectHeight, int y)
     }
 }
 
-void CMarkupDrawer::AdvanceTab(int nCount, int& x)
+void CMarkupPass::AdvanceTab(int nCount, int& x)
 {
     // A count below 1 counts as 1: a negative one would move back over the text.
     if (nCount < 1)
         nCount = 1;
-    const int nTab = m_nTabSize;
+    const int nTab = m_drawer.m_nTabSize;
     if (nTab <= 0)
         return;
     const int nOffset = x - m_rcOutput.left;
@@ -204,7 +243,7 @@ void CMarkupDrawer::AdvanceTab(int nCount, int& x)
     x = MarkupAdd(x, static_cast<long long>(nCount) * nTab);
 }
 
-void CMarkupDrawer::SelectStyle()
+void CMarkupPass::SelectStyle()
 {
     FontFromStyle(m_curStyle, m_lf);
     HFONT hFont = ::CreateFontIndirectW(&m_lf);
@@ -223,21 +262,7 @@ void CMarkupDrawer::SelectStyle()
     ::SetBkColor(m_hDC, m_curStyle.m_crBkgnd);
 }
 
-CString CMarkupDrawer::FindWrapPoint(CString& sText, int& nWidth, int nLineWidth)
-{
-    const int n = sText.GetLength();
-    if (n == 0) {
-        nWidth = 0;
-        return CString();
-    }
-    const MarkupCut cut = MarkupCutText(m_hDC, sText.GetString(), n, n, nWidth, nLineWidth);
-    CString sHead = sText.Left(cut.nPiece);
-    sText = sText.Mid(cut.nRest);
-    nWidth = cut.nWidth;
-    return sHead;
-}
-
-void CMarkupDrawer::AddHyperlinkArea(int left, int top, int right, int bottom)
+void CMarkupPass::AddHyperlinkArea(int left, int top, int right, int bottom)
 {
     if (m_curStyle.m_nLinkKind == 0)
         return;
@@ -250,4 +275,41 @@ void CMarkupDrawer::AddHyperlinkArea(int left, int top, int right, int bottom)
     area.nId = m_nCurArea;
     area.sText = m_curStyle.m_sLink;
     m_arrAreas.push_back(area);
+}
+
+void CMarkupPass::SetDefaultStyle()
+{
+    int nWidth = m_curStyle.m_nWidth;
+    int nHeight = m_curStyle.m_nHeight;
+    m_curStyle = HtmlStyle();
+    m_curStyle.m_nWidth = nWidth;
+    m_curStyle.m_nHeight = nHeight;
+}
+
+void CMarkupPass::PushStyle()
+{
+    m_arrStyles.push_back(m_curStyle);
+}
+
+BOOL CMarkupPass::PopStyle()
+{
+    BOOL bRestored = FALSE;
+    if (!m_arrStyles.empty() && m_arrStyles.back().m_sTag == m_curStyle.m_sTag) {
+        m_curStyle = m_arrStyles.back();
+        m_arrStyles.pop_back();
+        bRestored = TRUE;
+    }
+    m_curStyle.m_sTag.Empty();
+    return bRestored;
+}
+
+void CMarkupPass::ApplyStyleRule(HtmlStyle& style, const CString& sSelector)
+{
+    ::ApplyStyleRule(Values(), m_drawer.m_mapStyles, style, sSelector);
+}
+
+CSize CMarkupPass::RenderRun(const CString& sRun, CRect rect)
+{
+    CMarkupRun run(*this, rect);
+    return run.Run(sRun);
 }
