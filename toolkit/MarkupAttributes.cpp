@@ -53,9 +53,11 @@ CSize ParseTableAttributes(const MarkupValueContext& values, const CString& sAtt
             COLORREF cr = values.bEnabled ? ParseColor(values, style.m_crBorderLight, sValue) : values.crDisabled;
             style.m_crBorderLight = style.m_crBorderDark = cr;
         } else if (sName == L"bordercolorlight") {
-            style.m_crBorderLight = values.bEnabled ? ParseColor(values, style.m_crBorderLight, sValue) : values.crDisabled;
+            style.m_crBorderLight =
+                values.bEnabled ? ParseColor(values, style.m_crBorderLight, sValue) : values.crDisabled;
         } else if (sName == L"bordercolordark") {
-            style.m_crBorderDark = values.bEnabled ? ParseColor(values, style.m_crBorderDark, sValue) : values.crDisabled;
+            style.m_crBorderDark =
+                values.bEnabled ? ParseColor(values, style.m_crBorderDark, sValue) : values.crDisabled;
         } else if (sName == L"bgcolor") {
             if (values.bEnabled) {
                 style.m_crBkgnd = ParseColor(values, style.m_crBkgnd, sValue);

@@ -13,8 +13,7 @@
 
 // (colspan, rowspan), each 1 to MARKUP_MAX_TABLE_SPAN. bTable: the table's
 // own tag, whose padding, spacing and background only it reads.
-CSize ParseTableAttributes(const MarkupValueContext& values, const CString& sAttributes, BOOL bTable,
-                           HtmlStyle& style);
+CSize ParseTableAttributes(const MarkupValueContext& values, const CString& sAttributes, BOOL bTable, HtmlStyle& style);
 void ParseImageAttributes(const MarkupValueContext& values, const CString& sAttributes, HtmlImage& image);
 void ParseFontFlags(const CString& sValue, HtmlStyle& style);
 int ParseImageStyle(const MarkupValueContext& values, const CString& sValue);

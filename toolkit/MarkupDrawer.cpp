@@ -190,6 +190,13 @@ void CMarkupDrawer::SetNotify(HWND hWnd, UINT nMessage, LPARAM lParam)
     m_lNotifyParam = lParam;
 }
 
+void CMarkupDrawer::SetLinkMessage(HWND hWnd, UINT nMessage, LPARAM lParam)
+{
+    m_hLinkMsgWnd = hWnd;
+    m_nLinkMsg = nMessage;
+    m_lLinkMsgParam = lParam;
+}
+
 void CMarkupDrawer::SetHotArea(int nId)
 {
     if (nId == m_nHotArea)

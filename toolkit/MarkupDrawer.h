@@ -48,6 +48,8 @@ public:
     // FALSE draws every colour in the disabled colour, without backgrounds.
     void SetEnabled(BOOL bEnabled);
     void SetNotify(HWND hWnd, UINT nMessage, LPARAM lParam);
+    // Where a followed message link goes: nMessage with its text as wParam.
+    void SetLinkMessage(HWND hWnd, UINT nMessage, LPARAM lParam);
     // Borrowed: the host keeps the list and must outlive its use here.
     void SetImageList(HIMAGELIST hImageList, int cx, int cy);
     // Loads pszLibrary as the resource module (freed by the drawer); NULL
@@ -102,9 +104,7 @@ private:
     void SetHotArea(int nId);
     void BuildDefaultStyleSheet();
     // The same inside a layout: its values read sizes in the pass's units.
-    void DrawBackgroundImage(HDC hDC, const MarkupValueContext& values, const RECT& rect,
-                             const CString& sDescription);
-    LONG ReadDefaultValue(HKEY hKey, CString& sValue);
+    void DrawBackgroundImage(HDC hDC, const MarkupValueContext& values, const RECT& rect, const CString& sDescription);
 
     // ---- Settings, in declaration order ----
     HWND m_hNotifyWnd;

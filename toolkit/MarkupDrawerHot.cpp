@@ -72,47 +72,6 @@ int CMarkupDrawer::FollowLink(int nIndex)
     return CLinkLauncher::Start(CLinkLauncher::CommandWithUrl(sCommand, area.sText)) ? 33 : ERROR_FILE_NOT_FOUND;
 }
 
-LONG CMarkupDrawer::ReadDefaultValue(HKEY hKey, CString& sValue)
-{
-    sValue.Empty();
-    LONG nStatus = ERROR_INVALID_HANDLE;
-    // The value is read into a buffer of the size the key reports; a value
-    // that grows in between is asked for again.
-    for (int nTry = 0; hKey != NULL && nTry < 3; ++nTry) {
-        DWORD dwType = 0;
-        DWORD cb = 0;
-        nStatus = ::RegQueryValueExW(hKey, NULL, NULL, &dwType, NULL, &cb);
-        if (nStatus != ERROR_SUCCESS)
-            break;
-        if (dwType != REG_SZ && dwType != REG_EXPAND_SZ) {
-            nStatus = ERROR_INVALID_DATA;
-            break;
-        }
-        std::vector<wchar_t> buf(cb / sizeof(wchar_t) + 1, L'\0');
-        DWORD cbRead = static_cast<DWORD>((buf.size() - 1) * sizeof(wchar_t));
-        nStatus = ::RegQueryValueExW(hKey, NULL, NULL, &dwType, reinterpret_cast<BYTE*>(buf.data()), &cbRead);
-        if (nStatus == ERROR_MORE_DATA)
-            continue;
-        if (nStatus != ERROR_SUCCESS)
-            break;
-        // Stored values need not end in a terminator: the length read bounds it.
-        buf[std::min<size_t>(cbRead / sizeof(wchar_t), buf.size() - 1)] = L'\0';
-        sValue = buf.data();
-        if (dwType == REG_EXPAND_SZ) {
-            const DWORD nNeed = ::ExpandEnvironmentStringsW(sValue, NULL, 0);
-            if (nNeed > 0) {
-                std::vector<wchar_t> expanded(nNeed + 1, L'\0');
-                if (::ExpandEnvironmentStringsW(sValue, expanded.data(), nNeed + 1) > 0)
-                    sValue = expanded.data();
-            }
-        }
-        break;
-    }
-    if (hKey != NULL)
-        ::RegCloseKey(hKey);
-    return nStatus;
-}
-
 BOOL CMarkupDrawer::StepAnimations()
 {
     return ::StepAnimations(m_arrAnimations);

@@ -22,3 +22,20 @@ inline int MarkupAdd(int a, long long b)
 {
     return MarkupClampExtent(static_cast<long long>(a) + b);
 }
+
+// x after nCount tab stops nTab apart from nLeft: a count below 1 counts as
+// 1 (a negative one would move back over the text), and an x between stops
+// takes the next stop as its first. Without stops (nTab 0 or less) x stays.
+inline int MarkupTabStop(int x, int nLeft, int nCount, int nTab)
+{
+    if (nCount < 1)
+        nCount = 1;
+    if (nTab <= 0)
+        return x;
+    const int nRem = (x - nLeft) % nTab;
+    if (nRem != 0) {
+        x = MarkupAdd(x, nRem > 0 ? nTab - nRem : -nRem);
+        --nCount;
+    }
+    return MarkupAdd(x, static_cast<long long>(nCount) * nTab);
+}

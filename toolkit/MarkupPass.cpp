@@ -228,19 +228,7 @@ int CMarkupPass::PlaceObject(int nObjectHeight, int y)
 
 void CMarkupPass::AdvanceTab(int nCount, int& x)
 {
-    // A count below 1 counts as 1: a negative one would move back over the text.
-    if (nCount < 1)
-        nCount = 1;
-    const int nTab = m_drawer.m_nTabSize;
-    if (nTab <= 0)
-        return;
-    const int nOffset = x - m_rcOutput.left;
-    const int nRem = nOffset % nTab;
-    if (nRem != 0) {
-        x = MarkupAdd(x, nRem > 0 ? nTab - nRem : -nRem);
-        --nCount;
-    }
-    x = MarkupAdd(x, static_cast<long long>(nCount) * nTab);
+    x = MarkupTabStop(x, m_rcOutput.left, nCount, m_drawer.m_nTabSize);
 }
 
 void CMarkupPass::SelectStyle()

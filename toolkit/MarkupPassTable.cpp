@@ -188,14 +188,14 @@ CSize CMarkupPass::LayoutTable(const CString& sTable, CRect rect)
 
         if (m_curStyle.m_nBkEffect >= 0)
             m_drawer.m_drawManager.FillEffect(m_hDC, rcTable, m_curStyle.m_nBkEffect, m_curStyle.m_crBkgnd,
-                                     m_curStyle.m_crBkgndMid, m_curStyle.m_crBkgndEnd, 5, 0);
+                                              m_curStyle.m_crBkgndMid, m_curStyle.m_crBkgndEnd, 5, 0);
         else if (!m_curStyle.m_sBkImage.IsEmpty())
             m_drawer.DrawBackgroundImage(m_hDC, Values(), rcTable, m_curStyle.m_sBkImage);
         if (m_curStyle.m_nBorderWidth >= 1 && m_curStyle.m_nBorderStyle != 0) {
             const COLORREF crLight = m_drawer.m_bIsEnabled ? m_curStyle.m_crBorderLight : m_drawer.m_crDisabled;
             const COLORREF crDark = m_drawer.m_bIsEnabled ? m_curStyle.m_crBorderDark : m_drawer.m_crDisabled;
-            m_drawer.m_drawManager.DrawRectangle(m_hDC, rcTable.left, rcTable.top, rcTable.right, rcTable.bottom, crLight,
-                                        crDark, m_curStyle.m_nBorderStyle, m_curStyle.m_nBorderWidth);
+            m_drawer.m_drawManager.DrawRectangle(m_hDC, rcTable.left, rcTable.top, rcTable.right, rcTable.bottom,
+                                                 crLight, crDark, m_curStyle.m_nBorderStyle, m_curStyle.m_nBorderWidth);
         }
         rcContent = rcTable;
         rcContent.DeflateRect(nBorder, nBorder);
@@ -332,13 +332,13 @@ void CMarkupPass::LayoutCell(const CString& sCell, CRect rcCell, HtmlTableCell& 
     } else {
         if (m_curStyle.m_nBkEffect >= 0)
             m_drawer.m_drawManager.FillEffect(m_hDC, rcCell, m_curStyle.m_nBkEffect, m_curStyle.m_crBkgnd,
-                                     m_curStyle.m_crBkgndMid, m_curStyle.m_crBkgndEnd, 5, 0);
+                                              m_curStyle.m_crBkgndMid, m_curStyle.m_crBkgndEnd, 5, 0);
         if (m_curStyle.m_nBorderStyle != 0) {
             // A cell's border is lit from the other side than its table's.
             const COLORREF crDark = m_drawer.m_bIsEnabled ? m_curStyle.m_crBorderDark : m_drawer.m_crDisabled;
             const COLORREF crLight = m_drawer.m_bIsEnabled ? m_curStyle.m_crBorderLight : m_drawer.m_crDisabled;
-            m_drawer.m_drawManager.DrawRectangle(m_hDC, rcCell.left, rcCell.top, rcCell.right, rcCell.bottom, crDark, crLight,
-                                        m_curStyle.m_nBorderStyle, 1);
+            m_drawer.m_drawManager.DrawRectangle(m_hDC, rcCell.left, rcCell.top, rcCell.right, rcCell.bottom, crDark,
+                                                 crLight, m_curStyle.m_nBorderStyle, 1);
         }
         rcContent = rcCell;
         rcContent.DeflateRect(nInset, nInset);

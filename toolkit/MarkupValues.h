@@ -24,13 +24,13 @@ typedef std::map<CString, COLORREF> MarkupColorTable;
 // What reading a value takes from the drawer that reads it.
 struct MarkupValueContext
 {
-    HDC hDC = NULL;  // sizes by the inch and in "ex" are measured here; may be NULL
-    int nEmHeight = 0;  // tmHeight of the current font
+    HDC hDC = NULL;                          // sizes by the inch and in "ex" are measured here; may be NULL
+    int nEmHeight = 0;                       // tmHeight of the current font
     const MarkupColorTable* pColors = NULL;  // NULL: no colour names
-    BOOL bEnabled = TRUE;  // FALSE: every colour name gives crDisabled
+    BOOL bEnabled = TRUE;                    // FALSE: every colour name gives crDisabled
     COLORREF crDisabled = 0;
     SIZE szShadowOffset = { 0, 0 };  // an image casts no shadow when both are 0
-    BOOL bShadowGradient = TRUE;  // blurred shadows (0x200) rather than plain (0x100)
+    BOOL bShadowGradient = TRUE;     // blurred shadows (0x200) rather than plain (0x100)
 };
 
 // Sizes: a percentage of nCurrent, a number with a unit, or a bare number

@@ -1,10 +1,12 @@
 // The drawer object: its defaults, the entry points on empty text, the tip
 // part of prompt strings, the image loaders and the checks on host handles.
-#include "tests/unit/MarkupCanvas.h"
+#include "tests/unit/MarkupLayoutSupport.h"
+#include "toolkit/LinkLauncher.h"
 #include "toolkit/MarkupDrawer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,33 +47,72 @@ CString TempPath(const wchar_t* pszName)
 }
 }  // namespace
 
+// What a new drawer does before a host sets anything, seen in what it lays out and draws.
 TEST(MarkupDrawerTest, Defaults)
 {
+    CMarkupCanvas canvas(400, 60);
+    ASSERT_TRUE(canvas.IsValid());
+    const HDC hDC = canvas.GetDC();
+    const COLORREF white = RGB(255, 255, 255);
     CMarkupDrawer drawer;
-    EXPECT_EQ(1, drawer.m_nMode);
-    EXPECT_EQ(32, drawer.m_nTabSize);
-    EXPECT_EQ(0, drawer.m_nMaxWidth);
-    EXPECT_EQ(MARKUP_NO_HOT_AREA, drawer.m_nHotArea);
-    EXPECT_TRUE(drawer.m_bConvertBreaks);
-    EXPECT_TRUE(drawer.m_bIsEnabled);
-    EXPECT_EQ(::GetSysColor(COLOR_BTNSHADOW), drawer.m_crDisabled);
-    EXPECT_TRUE(drawer.m_bShadowGradient);
-    EXPECT_EQ(CSize(4, 4), drawer.m_szShadowOffset);
-    EXPECT_EQ(CSize(7, 7), drawer.m_szShadowBlur);
-    EXPECT_EQ(50, drawer.m_nShadowDarkness);
-    EXPECT_EQ(RGB(128, 128, 128), drawer.m_crShadow);
-    EXPECT_EQ(NULL, drawer.m_hResInstance);
-    EXPECT_FALSE(drawer.m_bFreeResInstance);
-    EXPECT_EQ(NULL, drawer.m_hImageList);
-    EXPECT_EQ(0, drawer.m_nNotifyMsg);
-    EXPECT_EQ(0, drawer.m_nLinkMsg);
-    EXPECT_EQ(0, drawer.m_tm.tmHeight);
-    EXPECT_EQ(0, drawer.m_lf.lfHeight);
-    EXPECT_EQ(0, drawer.m_lf.lfFaceName[0]);
-    EXPECT_EQ(NULL, drawer.m_hFont);
-    EXPECT_TRUE(drawer.m_sText.IsEmpty());
-    EXPECT_EQ(16, drawer.m_curStyle.m_nSize);
-    EXPECT_EQ(0, drawer.m_curStyle.m_nWidth);
+    const int H = drawer.MeasureMarkup(hDC, L"x").cy - 1;
+    ASSERT_GT(H, 0);
+
+    // Tab stops every 32 pixels; no maximum width; LF is a line break.
+    EXPECT_EQ(CSize(33, H + 1), CSize(drawer.MeasureMarkup(hDC, L"<t>")));
+    const std::wstring words(200, L'w');
+    EXPECT_EQ(H + 1, drawer.MeasureMarkup(hDC, (words + L" " + words).c_str()).cy);
+    EXPECT_EQ(2 * H + 1, drawer.MeasureMarkup(hDC, L"a\nb").cy);
+    // No image list.
+    EXPECT_EQ(CSize(0, 0), CSize(drawer.MeasureMarkup(hDC, L"<ilst index=0>")));
+
+    // Enabled: colours as written; no link is hot, so links take "a:link".
+    const RECT rc = { 0, 0, 400, 60 };
+    drawer.MeasureMarkup(hDC, L"<font color=red>x</font>");
+    drawer.DrawMarkup(&rc, hDC);
+    EXPECT_GT(canvas.Count(RGB(255, 0, 0), 0, 0, 400, 60), 0);
+    canvas.Fill(white);
+    drawer.MeasureMarkup(hDC, L"<a href=x>link</a>");
+    drawer.DrawMarkup(&rc, hDC);
+    const std::vector<COLORREF> link = canvas.Pixels();
+    canvas.Fill(white);
+    drawer.MeasureMarkup(hDC, L"<font color=blue>link</font>");
+    drawer.DrawMarkup(&rc, hDC);
+    EXPECT_EQ(canvas.Pixels(), link);
+
+    // Image shadows 4 pixels to the right and below, grey.
+    CFrameStrip bitmap(12, { RGB(255, 0, 0) });
+    ASSERT_TRUE(bitmap.IsValid());
+    const std::wstring image = L"<bmp handle=" + bitmap.Handle() + L" style=s>";
+    EXPECT_EQ(12 + 4 + 1, drawer.MeasureMarkup(hDC, image.c_str()).cx);
+    canvas.Fill(white);
+    drawer.DrawMarkup(&rc, hDC);
+    const RECT ink = canvas.InkBox(white);
+    const COLORREF shade = canvas.Pixel(ink.right - 3, ink.bottom - 3);
+    EXPECT_NE(white, shade);
+    EXPECT_EQ(GetRValue(shade), GetGValue(shade));
+    EXPECT_EQ(GetRValue(shade), GetBValue(shade));
+
+    // Disabled, everything is drawn in the button shadow colour.
+    SetDrawerEnabled(drawer, FALSE);
+    canvas.Fill(white);
+    drawer.MeasureMarkup(hDC, L"<font color=red>x</font>");
+    drawer.DrawMarkup(&rc, hDC);
+    EXPECT_EQ(0, canvas.Count(RGB(255, 0, 0), 0, 0, 400, 60));
+    EXPECT_GT(canvas.Count(::GetSysColor(COLOR_BTNSHADOW), 0, 0, 400, 60), 0);
+}
+
+// A size in "em" read before the layout has a font counts no font at all,
+// the same in every layout: nothing of the text before carries over.
+TEST(MarkupDrawerTest, ALayoutReadsNoFontOfTheOneBefore)
+{
+    CMarkupCanvas canvas(200, 100);
+    ASSERT_TRUE(canvas.IsValid());
+    CMarkupDrawer drawer;
+    drawer.ParseStyleSheet(L"body {font-size:2em}");
+    const CSize first = drawer.MeasureMarkup(canvas.GetDC(), L"x");
+    drawer.MeasureMarkup(canvas.GetDC(), L"<font size=40>x</font>");
+    EXPECT_EQ(first, CSize(drawer.MeasureMarkup(canvas.GetDC(), L"x")));
 }
 
 TEST(MarkupDrawerTest, EmptyTextMeasuresNothingAndDrawsNothing)
@@ -127,13 +168,21 @@ TEST(MarkupDrawerTest, SharedHandCursorOutlivesTheDrawer)
     HCURSOR hShared = ::LoadCursorW(NULL, IDC_HAND);
     ASSERT_NE(nullptr, hShared);
     {
+        CMarkupCanvas canvas(100, 40);
+        ASSERT_TRUE(canvas.IsValid());
         CMarkupDrawer drawer;
-        EXPECT_EQ(hShared, drawer.m_hLinkCursor);
-        EXPECT_FALSE(drawer.m_bOwnLinkCursor);
-        drawer.FreeHandCursor();
-        EXPECT_EQ(nullptr, drawer.m_hLinkCursor);
-        drawer.LoadHandCursor();
-        EXPECT_EQ(hShared, drawer.m_hLinkCursor);
+        drawer.MeasureMarkup(canvas.GetDC(), L"<a href=x>link</a>");
+        const RECT rc = { 0, 0, 100, 40 };
+        drawer.DrawMarkup(&rc, canvas.GetDC());
+        const POINT pt = { 2, 2 };
+        ASSERT_EQ(0, drawer.FindAreaAt(pt));
+        EXPECT_TRUE(drawer.TrackHotArea(pt));
+        EXPECT_EQ(hShared, ::GetCursor());
+        // Following a link loads the hand cursor again: still the shared one.
+        ::SetCursor(NULL);
+        drawer.FollowLink(0);
+        EXPECT_TRUE(drawer.TrackHotArea(pt));
+        EXPECT_EQ(hShared, ::GetCursor());
     }
     ICONINFO info;
     ASSERT_TRUE(::GetIconInfo(hShared, &info));
@@ -159,8 +208,7 @@ TEST(MarkupDrawerTest, LoadersGiveNullForWhatIsMissing)
     EXPECT_EQ(nullptr, drawer.LoadFileBitmap(L""));
     EXPECT_EQ(nullptr, drawer.LoadFileBitmap(TempPath(L"no-such-picture.bmp")));
     EXPECT_FALSE(drawer.SetResourceModule(L"no-such-library.dll"));
-    EXPECT_EQ(nullptr, drawer.m_hResInstance);
-    EXPECT_FALSE(drawer.m_bFreeResInstance);
+    EXPECT_EQ(nullptr, drawer.LoadIconImage(NULL, 1, 16, 16));  // still none
 }
 
 TEST(MarkupDrawerTest, FileBitmapLoads)
@@ -211,13 +259,16 @@ TEST(MarkupDrawerTest, HandlesAreUsedOnlyWhenTheyAreImages)
 
 TEST(MarkupDrawerTest, ResourceModuleIsOwned)
 {
+    // A bitmap of the common controls' own resources, by id in the module.
+    const UINT nStandardBitmap = 120;
     CMarkupDrawer drawer;
+    EXPECT_EQ(nullptr, drawer.LoadDllBitmap(NULL, nStandardBitmap));
     ASSERT_TRUE(drawer.SetResourceModule(L"comctl32.dll"));
-    EXPECT_NE(nullptr, drawer.m_hResInstance);
-    EXPECT_TRUE(drawer.m_bFreeResInstance);
+    HBITMAP hBitmap = drawer.LoadDllBitmap(NULL, nStandardBitmap);
+    EXPECT_NE(nullptr, hBitmap);
+    ::DeleteObject(hBitmap);
     EXPECT_TRUE(drawer.SetResourceModule(NULL));
-    EXPECT_EQ(nullptr, drawer.m_hResInstance);
-    EXPECT_FALSE(drawer.m_bFreeResInstance);
+    EXPECT_EQ(nullptr, drawer.LoadDllBitmap(NULL, nStandardBitmap));
 }
 
 TEST(MarkupDrawerTest, BackgroundImageTilesAFileBitmap)

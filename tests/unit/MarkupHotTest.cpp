@@ -1,9 +1,13 @@
 // Hot areas of the mark-up drawer: hit tests, the hot link, following links
-// through the link hooks, the registry read of the fallback, and animation ticks.
+// through the link hooks, the registry read of the fallback, and animation
+// ticks. The rules run on plain records; the drawer's own, on drawn links.
 #include <gtest/gtest.h>
 
+#include "tests/support/RecordingWindow.h"
+#include "tests/unit/MarkupCanvas.h"
 #include "toolkit/LinkLauncher.h"
 #include "toolkit/MarkupDrawer.h"
+#include "toolkit/MarkupHot.h"
 
 #include <string>
 #include <vector>
@@ -23,10 +27,52 @@ HtmlArea Area(int left, int top, int right, int bottom, int id, int kind = 1, LP
     return area;
 }
 
+// A drawer with a text measured and drawn on a canvas of its own, and a
+// point on each of its areas.
+class CDrawnLinks
+{
+public:
+    CDrawnLinks(CMarkupDrawer& drawer, const wchar_t* pszText) : m_drawer(drawer), m_canvas(300, 100)
+    {
+        drawer.MeasureMarkup(m_canvas.GetDC(), pszText);
+        const RECT rc = { 0, 0, 300, 100 };
+        drawer.DrawMarkup(&rc, m_canvas.GetDC());
+    }
+    // The middle of the pixels FindAreaAt gives to area nIndex.
+    POINT On(int nIndex) const
+    {
+        long long x = 0, y = 0, n = 0;
+        for (int j = 0; j < 100; ++j)
+            for (int i = 0; i < 300; ++i)
+                if (m_drawer.FindAreaAt(POINT{ i, j }) == nIndex) {
+                    x += i;
+                    y += j;
+                    ++n;
+                }
+        return n == 0 ? POINT{ -100, -100 } : POINT{ static_cast<LONG>(x / n), static_cast<LONG>(y / n) };
+    }
+    static POINT Off() { return POINT{ 299, 99 }; }
+
+private:
+    CMarkupDrawer& m_drawer;
+    CMarkupCanvas m_canvas;
+};
+
+const UINT kHotMessage = WM_USER + 101;
+
+// The hot link ids the drawer has told the window of, in order.
+std::vector<int> HotIds(CRecordingWindow& window)
+{
+    std::vector<int> ids;
+    CRecordingWindow::Message message;
+    while (window.Take(kHotMessage, &message))
+        ids.push_back(static_cast<int>(static_cast<INT_PTR>(message.wParam)));
+    return ids;
+}
+
 TEST(MarkupHotTest, AreasAreHitUpToAndOnTheirRightAndBottomEdges)
 {
-    CMarkupDrawer drawer;
-    drawer.m_arrAreas = { Area(0, 0, 10, 10, 0), Area(5, 5, 20, 20, 1), Area(30, 0, 40, 10, 2) };
+    std::vector<HtmlArea> areas = { Area(0, 0, 10, 10, 0), Area(5, 5, 20, 20, 1), Area(30, 0, 40, 10, 2) };
     struct Case
     {
         POINT pt;
@@ -38,34 +84,45 @@ TEST(MarkupHotTest, AreasAreHitUpToAndOnTheirRightAndBottomEdges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pt.x << "," << c.pt.y);
-        EXPECT_EQ(c.index, drawer.FindAreaAt(c.pt));
+        EXPECT_EQ(c.index, FindAreaAt(areas, c.pt));
     }
-    drawer.m_arrAreas.clear();
+    areas.clear();
+    EXPECT_EQ(-1, FindAreaAt(areas, POINT{ 0, 0 }));
+    // A drawer that has laid nothing out has no areas.
+    CMarkupDrawer drawer;
     EXPECT_EQ(-1, drawer.FindAreaAt(POINT{ 0, 0 }));
 }
 
 TEST(MarkupHotTest, TrackingFollowsTheLinkUnderThePoint)
 {
+    // Link 0 in two pieces on two lines, then link 1 without a text.
     CMarkupDrawer drawer;
-    drawer.m_arrAreas = { Area(0, 0, 10, 10, 0), Area(0, 20, 10, 30, 0), Area(20, 0, 30, 10, 1, 2, L"") };
-    const BOOL bCursor = drawer.m_hLinkCursor != NULL;
-    EXPECT_EQ(bCursor, drawer.TrackHotArea(POINT{ 5, 5 }));
-    EXPECT_EQ(0, drawer.m_nHotArea);
-    EXPECT_EQ(bCursor, drawer.TrackHotArea(POINT{ 5, 25 }));
-    EXPECT_EQ(0, drawer.m_nHotArea);
-    EXPECT_FALSE(drawer.TrackHotArea(POINT{ 25, 5 }));  // no text: no hand
-    EXPECT_EQ(1, drawer.m_nHotArea);
-    EXPECT_FALSE(drawer.TrackHotArea(POINT{ 50, 50 }));
-    EXPECT_EQ(MARKUP_NO_HOT_AREA, drawer.m_nHotArea);
+    CRecordingWindow window;
+    drawer.SetNotify(window.m_hWnd, kHotMessage, 0);
+    CDrawnLinks links(drawer, L"<a href=x>aa<br>bb</a> <a>cc</a>");
+    const HCURSOR hHand = ::LoadCursorW(NULL, IDC_HAND);
+    const BOOL bCursor = hHand != NULL;
+    EXPECT_EQ(bCursor, drawer.TrackHotArea(links.On(0)));
+    if (bCursor)
+        EXPECT_EQ(hHand, ::GetCursor());
+    EXPECT_EQ(bCursor, drawer.TrackHotArea(links.On(1)));  // the same link: no news
+    EXPECT_FALSE(drawer.TrackHotArea(links.On(2)));        // no text: no hand
+    EXPECT_FALSE(drawer.TrackHotArea(CDrawnLinks::Off()));
+    EXPECT_FALSE(drawer.TrackHotArea(CDrawnLinks::Off()));
+    EXPECT_EQ((std::vector<int>{ 0, 1, MARKUP_NO_HOT_AREA }), HotIds(window));
 }
 
-TEST(MarkupHotTest, WithoutAHandCursorTrackingNeverSetsOne)
+TEST(MarkupHotTest, WithoutANotifyTargetTrackingTellsNoOne)
 {
     CMarkupDrawer drawer;
-    drawer.FreeHandCursor();
-    drawer.m_arrAreas = { Area(0, 0, 10, 10, 0) };
-    EXPECT_FALSE(drawer.TrackHotArea(POINT{ 5, 5 }));
-    EXPECT_EQ(0, drawer.m_nHotArea);
+    CRecordingWindow window;
+    drawer.SetNotify(window.m_hWnd, 0, 0);
+    CDrawnLinks links(drawer, L"<a href=x>aa</a>");
+    drawer.TrackHotArea(links.On(0));
+    drawer.TrackHotArea(CDrawnLinks::Off());
+    window.Pump();
+    EXPECT_EQ(0, window.Count(0));
+    EXPECT_TRUE(HotIds(window).empty());
 }
 
 // Records what the drawer asks the hooks to open or start.
@@ -111,8 +168,8 @@ protected:
 
 TEST_F(MarkupFollowTest, AnAddressGoesToTheOpener)
 {
-    drawer.m_arrAreas = { Area(0, 0, 10, 10, 0, 1, L"http://127.0.0.1/page") };
-    EXPECT_EQ(42, drawer.FollowLink(0));
+    CDrawnLinks links(drawer, L"<a href=\"http://127.0.0.1/page\">page</a>");
+    EXPECT_EQ(42, drawer.FollowLink(drawer.FindAreaAt(links.On(0))));
     ASSERT_EQ(1u, LinkRecord::opened.size());
     EXPECT_EQ(L"http://127.0.0.1/page", LinkRecord::opened[0]);
     EXPECT_TRUE(LinkRecord::started.empty());
@@ -120,8 +177,9 @@ TEST_F(MarkupFollowTest, AnAddressGoesToTheOpener)
 
 TEST_F(MarkupFollowTest, EmptyLinksMessagesWithoutATargetAndBadIndexesDoNothing)
 {
-    drawer.m_arrAreas = { Area(0, 0, 10, 10, 0, 1, L""), Area(0, 0, 10, 10, 1, 2, L"msg"),
-                          Area(0, 0, 10, 10, 2, 7, L"other") };
+    // An address left empty, a message with no one to take it, a link without either.
+    CDrawnLinks links(drawer, L"<a href=\"\">e</a><a msg=msg>m</a><a>n</a>");
+    ASSERT_EQ(2, drawer.FindAreaAt(links.On(2)));
     for (int i : { 0, 1, 2, 3, -1, 1000 })
         EXPECT_EQ(0, drawer.FollowLink(i));
     EXPECT_TRUE(LinkRecord::opened.empty());
@@ -131,8 +189,8 @@ TEST_F(MarkupFollowTest, EmptyLinksMessagesWithoutATargetAndBadIndexesDoNothing)
 TEST_F(MarkupFollowTest, AFailedOpenFallsBackToTheRegisteredBrowser)
 {
     LinkRecord::openResult = SE_ERR_NOASSOC;
-    drawer.m_arrAreas = { Area(0, 0, 10, 10, 0, 1, L"http://127.0.0.1/a b") };
-    const int nResult = drawer.FollowLink(0);
+    CDrawnLinks links(drawer, L"<a href=\"http://127.0.0.1/a b\">a b</a>");
+    const int nResult = drawer.FollowLink(drawer.FindAreaAt(links.On(0)));
     ASSERT_EQ(1u, LinkRecord::opened.size());
     // Whether this prefix has a web-page command decides between the two.
     if (LinkRecord::started.empty()) {
@@ -186,7 +244,6 @@ protected:
         ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(hKey, NULL, 0, dwType, static_cast<const BYTE*>(pData), cb));
         RegCloseKey(hKey);
     }
-    CMarkupDrawer drawer;
 };
 
 TEST_F(MarkupRegistryTest, AValueLongerThanAFixedBufferIsReadWhole)
@@ -194,7 +251,7 @@ TEST_F(MarkupRegistryTest, AValueLongerThanAFixedBufferIsReadWhole)
     const std::wstring value(300, L'v');
     Write(REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     CString sValue;
-    EXPECT_EQ(ERROR_SUCCESS, drawer.ReadDefaultValue(Open(), sValue));
+    EXPECT_EQ(ERROR_SUCCESS, ReadDefaultValue(Open(), sValue));
     EXPECT_EQ(value, std::wstring(sValue.GetString()));
 }
 
@@ -203,7 +260,7 @@ TEST_F(MarkupRegistryTest, AValueWithoutATerminatorEndsAtItsLength)
     const wchar_t value[] = { L'a', L'b', L'c' };
     Write(REG_SZ, value, sizeof(value));
     CString sValue;
-    EXPECT_EQ(ERROR_SUCCESS, drawer.ReadDefaultValue(Open(), sValue));
+    EXPECT_EQ(ERROR_SUCCESS, ReadDefaultValue(Open(), sValue));
     EXPECT_STREQ(L"abc", sValue.GetString());
 }
 
@@ -212,12 +269,12 @@ TEST_F(MarkupRegistryTest, AMissingOrNonTextValueReadsAsAFailureAndNothing)
     const DWORD dw = 7;
     Write(REG_DWORD, &dw, sizeof(dw));
     CString sValue = L"old";
-    EXPECT_NE(ERROR_SUCCESS, drawer.ReadDefaultValue(Open(), sValue));
+    EXPECT_NE(ERROR_SUCCESS, ReadDefaultValue(Open(), sValue));
     EXPECT_TRUE(sValue.IsEmpty());
     RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
     HKEY hKey = NULL;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, NULL, 0, KEY_QUERY_VALUE, NULL, &hKey, NULL));
-    EXPECT_NE(ERROR_SUCCESS, drawer.ReadDefaultValue(hKey, sValue));
+    EXPECT_NE(ERROR_SUCCESS, ReadDefaultValue(hKey, sValue));
     EXPECT_TRUE(sValue.IsEmpty());
 }
 
@@ -233,13 +290,12 @@ HtmlAnimation Animation(int frame, int count, int ticks)
 
 TEST(MarkupAnimationTest, FourFramesOfThreeTicksEach)
 {
-    CMarkupDrawer drawer;
-    drawer.m_arrAnimations = { Animation(0, 4, 3) };
+    std::vector<HtmlAnimation> animations = { Animation(0, 4, 3) };
     std::vector<int> frames;
     std::vector<int> moved;
     for (int tick = 0; tick < 15; ++tick) {
-        moved.push_back(drawer.StepAnimations() ? 1 : 0);
-        frames.push_back(drawer.m_arrAnimations[0].nFrame);
+        moved.push_back(StepAnimations(animations) ? 1 : 0);
+        frames.push_back(animations[0].nFrame);
     }
     EXPECT_EQ((std::vector<int>{ 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0, 1 }), frames);
     EXPECT_EQ((std::vector<int>{ 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1 }), moved);
@@ -247,21 +303,23 @@ TEST(MarkupAnimationTest, FourFramesOfThreeTicksEach)
 
 TEST(MarkupAnimationTest, FastEmptyAndOutOfRangeStrips)
 {
-    CMarkupDrawer drawer;
-    drawer.m_arrAnimations = { Animation(0, 2, 0), Animation(0, 3, 1), Animation(0, 0, 1), Animation(0, -5, 1),
-                               Animation(9, 3, 1) };
-    EXPECT_TRUE(drawer.StepAnimations());
-    EXPECT_EQ(1, drawer.m_arrAnimations[0].nFrame);
-    EXPECT_EQ(1, drawer.m_arrAnimations[1].nFrame);
-    EXPECT_EQ(0, drawer.m_arrAnimations[2].nFrame);
-    EXPECT_EQ(0, drawer.m_arrAnimations[3].nFrame);
-    EXPECT_EQ(0, drawer.m_arrAnimations[4].nFrame);  // past the count: back to the first
-    EXPECT_TRUE(drawer.StepAnimations());
-    EXPECT_EQ(0, drawer.m_arrAnimations[0].nFrame);
+    std::vector<HtmlAnimation> animations = { Animation(0, 2, 0), Animation(0, 3, 1), Animation(0, 0, 1),
+                                              Animation(0, -5, 1), Animation(9, 3, 1) };
+    EXPECT_TRUE(StepAnimations(animations));
+    EXPECT_EQ(1, animations[0].nFrame);
+    EXPECT_EQ(1, animations[1].nFrame);
+    EXPECT_EQ(0, animations[2].nFrame);
+    EXPECT_EQ(0, animations[3].nFrame);
+    EXPECT_EQ(0, animations[4].nFrame);  // past the count: back to the first
+    EXPECT_TRUE(StepAnimations(animations));
+    EXPECT_EQ(0, animations[0].nFrame);
 
-    drawer.m_arrAnimations = { Animation(0, 0, 1) };
-    EXPECT_FALSE(drawer.StepAnimations());
-    drawer.m_arrAnimations.clear();
+    animations = { Animation(0, 0, 1) };
+    EXPECT_FALSE(StepAnimations(animations));
+    animations.clear();
+    EXPECT_FALSE(StepAnimations(animations));
+    // A drawer that has laid nothing out has nothing to step.
+    CMarkupDrawer drawer;
     EXPECT_FALSE(drawer.StepAnimations());
 }
 

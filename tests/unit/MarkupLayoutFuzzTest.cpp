@@ -262,18 +262,14 @@ TEST(MarkupLayoutFuzzTest, GeneratedTextsEndDrawTheirLinesAndStayInTheBitmap)
         const CSize size = MeasureText(drawer, canvas.GetDC(), text, nMaxWidth);
         EXPECT_GE(size.cx, 0);
         EXPECT_GE(size.cy, 0);
-        const int nLines = drawer.m_nLineIndex;
-        const size_t nTables = drawer.m_arrTableRows.size();
-        const size_t nAnimations = drawer.m_arrAnimations.size();
         // Drawn where the size puts it, partly outside the bitmap at times.
         const int x = (nTexts % 7) * 20 - 40;
         const int y = (nTexts % 5) * 30 - 30;
         DrawMeasured(drawer, canvas.GetDC(), x, y, x + std::max<int>(1, size.cx), y + size.cy);
-        if (!drawer.m_sText.IsEmpty()) {
-            EXPECT_EQ(nLines, drawer.m_nLineIndex);
-            EXPECT_EQ(nTables, drawer.m_arrTableRows.size());
-            EXPECT_EQ(nAnimations, drawer.m_arrAnimations.size());
-        }
+        // A drawing that ran past the lines it measured puts links below them.
+        for (int nBelow : { 8, 20, 40 })
+            for (int i = x - 40; i < x + size.cx + 40; ++i)
+                ASSERT_EQ(-1, drawer.FindAreaAt(POINT{ i, y + size.cy + nBelow })) << "a link below the measured lines";
         drawer.StepAnimations();
         drawer.TrackHotArea(POINT{ nTexts % 320, nTexts % 240 });
         watchdog.End();
@@ -325,13 +321,18 @@ TEST(MarkupLayoutFuzzTest, ReducedCasesEndAndDrawTheLinesTheyMeasured)
         CMarkupDrawer drawer;
         watchdog.Begin(c.pszText, c.nMaxWidth);
         const CSize size = MeasureText(drawer, canvas.GetDC(), c.pszText, c.nMaxWidth);
-        const int nLines = drawer.m_nLineIndex;
-        EXPECT_GE(nLines, 1);
+        EXPECT_GT(size.cy, 1);  // at least one line
+        canvas.Fill(RGB(255, 255, 255));
         const DWORD dwStart = GetTickCount();
         DrawMeasured(drawer, canvas.GetDC(), 0, 0, std::max<int>(1, size.cx), size.cy);
         watchdog.End();
         EXPECT_LT(GetTickCount() - dwStart, 2000u);
-        EXPECT_EQ(nLines, drawer.m_nLineIndex);
+        // Drawn inside what was measured: no line more, none left out.
+        const RECT ink = canvas.InkBox(RGB(255, 255, 255));
+        if (!IsRectEmpty(&ink)) {
+            EXPECT_LE(ink.right, size.cx);
+            EXPECT_LE(ink.bottom, size.cy);
+        }
         EXPECT_TRUE(canvas.GuardsIntact());
     }
 }

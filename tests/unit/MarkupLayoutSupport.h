@@ -1,8 +1,8 @@
 // Helpers of the mark-up layout tests: measure then draw a text on a canvas,
 // and read the drawn lines back from the hyperlink areas of the drawing pass.
-// The helpers under "public face" reach the drawer only through its entry
-// points (MeasureMarkup, DrawMarkup, FindAreaAt) and the settings a host
-// makes, so the tests built on them outlive any change of its insides.
+// They reach the drawer only through its entry points (MeasureMarkup,
+// DrawMarkup, FindAreaAt) and the settings a host makes, so the tests built
+// on them outlive any change of its insides.
 #pragma once
 
 #include "tests/unit/MarkupCanvas.h"
@@ -23,9 +23,15 @@ struct DrawnLine
     int pieces;
 };
 
+// The body font of a drawer on hDC: 10 points of Verdana, as its default sheet says.
+inline int BodyFontHeight(HDC hDC)
+{
+    return 10 * ::GetDeviceCaps(hDC, LOGPIXELSY) / 72;
+}
+
 inline CSize MeasureText(CMarkupDrawer& drawer, HDC hDC, const std::wstring& text, int nMaxWidth = 0)
 {
-    drawer.m_nMaxWidth = nMaxWidth;
+    drawer.SetMaxWidth(nMaxWidth);
     return drawer.MeasureMarkup(hDC, text.c_str());
 }
 
@@ -35,45 +41,37 @@ inline void DrawMeasured(CMarkupDrawer& drawer, HDC hDC, int left, int top, int 
     drawer.DrawMarkup(&rc, hDC);
 }
 
-// The drawn pieces of links grouped by their top, top to bottom.
-inline std::vector<DrawnLine> DrawnLines(const CMarkupDrawer& drawer)
+// The drawn lines of links, nLines of nLineHeight from top: each line is read
+// on its middle row, from x = xFrom to xTo, through FindAreaAt. Its pieces
+// touch, so their widths add up to right - left (an empty line has none).
+inline std::vector<DrawnLine> DrawnLines(const CMarkupDrawer& drawer, int top, int nLineHeight, int nLines, int xFrom,
+                                         int xTo)
 {
-    std::map<int, DrawnLine> byTop;
-    for (const HtmlArea& area : drawer.m_arrAreas) {
-        auto it = byTop.find(area.top);
-        if (it == byTop.end()) {
-            DrawnLine line = { area.top, area.left, area.right, 0, 0 };
-            it = byTop.emplace(area.top, line).first;
-        }
-        DrawnLine& line = it->second;
-        if (area.left < line.left)
-            line.left = area.left;
-        if (area.right > line.right)
-            line.right = area.right;
-        line.width += area.right - area.left;
-        ++line.pieces;
-    }
     std::vector<DrawnLine> lines;
-    for (const auto& entry : byTop)
-        lines.push_back(entry.second);
+    for (int i = 0; i < nLines; ++i) {
+        const int y = top + i * nLineHeight + nLineHeight / 2;
+        DrawnLine line = { top + i * nLineHeight, xTo, xFrom - 1, 0, 0 };
+        int nLast = -1;
+        for (int x = xFrom; x <= xTo; ++x) {
+            const int nArea = drawer.FindAreaAt(POINT{ x, y });
+            if (nArea < 0)
+                continue;
+            line.left = std::min(line.left, x);
+            line.right = std::max(line.right, x);
+            if (nArea != nLast)
+                ++line.pieces;
+            nLast = nArea;
+        }
+        line.width = line.pieces > 0 ? line.right - line.left : 0;
+        lines.push_back(line);
+    }
     return lines;
 }
-
-// Lines the measuring pass recorded, as many as the layout used.
-inline std::vector<HtmlLine> MeasuredLines(const CMarkupDrawer& drawer)
-{
-    std::vector<HtmlLine> lines;
-    for (int i = 0; i < drawer.m_nLineIndex && i < static_cast<int>(drawer.m_arrLines.size()); ++i)
-        lines.push_back(drawer.m_arrLines[static_cast<size_t>(i)]);
-    return lines;
-}
-
-// ---- Through the drawer's public face ----
 
 // The host's switch between normal and disabled drawing.
 inline void SetDrawerEnabled(CMarkupDrawer& drawer, BOOL bEnabled)
 {
-    drawer.m_bIsEnabled = bEnabled;
+    drawer.SetEnabled(bEnabled);
 }
 
 // Width of a text laid out on one line: what MeasureMarkup gives less its extra pixel.
@@ -120,6 +118,27 @@ inline RECT AreaBox(const CMarkupDrawer& drawer, int cx, int cy)
                 rc.bottom = std::max<LONG>(rc.bottom, y);
             }
     return rc;
+}
+
+// The box of each area, by index, as AreaBox finds it: where an earlier area
+// covers a shared edge, the later one starts a pixel further on.
+inline std::vector<RECT> AreaBoxes(const CMarkupDrawer& drawer, int cx, int cy)
+{
+    std::vector<RECT> boxes;
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x) {
+            const int nArea = drawer.FindAreaAt(POINT{ x, y });
+            if (nArea < 0)
+                continue;
+            while (boxes.size() <= static_cast<size_t>(nArea))
+                boxes.push_back(RECT{ cx, cy, -1, -1 });
+            RECT& rc = boxes[static_cast<size_t>(nArea)];
+            rc.left = std::min<LONG>(rc.left, x);
+            rc.top = std::min<LONG>(rc.top, y);
+            rc.right = std::max<LONG>(rc.right, x);
+            rc.bottom = std::max<LONG>(rc.bottom, y);
+        }
+    return boxes;
 }
 
 // A bitmap of square frames side by side, each filled with one colour; the

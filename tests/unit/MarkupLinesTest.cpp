@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/MarkupLayoutSupport.h"
+#include "toolkit/MarkupExtent.h"
 
 #include <climits>
 #include <cstdlib>
 
 #include <algorithm>
+
+#include "tests/support/RecordingWindow.h"
 
 namespace {
 
@@ -21,9 +24,16 @@ protected:
     // Width of a text in the body font, measured as the drawer measures it.
     int BodyWidth(const std::wstring& text)
     {
-        MeasureText(drawer, dc(), L"x");
-        CMeasureFont font(dc(), drawer.m_lf);
+        CMeasureFont font(dc(), BodyFontHeight(dc()));
         return font.Width(text);
+    }
+    // Height of a line of body text.
+    int LineHeight() { return MeasureText(drawer, dc(), L"x").cy - 1; }
+    // The lines of a measured text, all of body text.
+    int LinesOf(CSize size)
+    {
+        const int H = LineHeight();
+        return H > 0 ? (size.cy - 1) / H : 0;
     }
 
     CMarkupCanvas canvas{ 600, 400 };
@@ -42,75 +52,67 @@ const wchar_t* const kAlignments[] = { L"left", L"center", L"right", L"justify" 
 
 TEST_F(MarkupLinesTest, BothPassesCutTheSameLines)
 {
+    const int H = LineHeight();
     for (const wchar_t* paragraph : kParagraphs)
-        for (const wchar_t* align : kAlignments)
-            for (int nMaxWidth : { 1, 9, 40, 90, 170 }) {
+        for (int nMaxWidth : { 1, 9, 40, 90, 170 }) {
+            // The lines of each alignment, as drawn: one alignment's cuts are
+            // every alignment's, and each line starts where its alignment says.
+            std::vector<std::vector<DrawnLine>> drawn;
+            for (const wchar_t* align : kAlignments) {
                 SCOPED_TRACE(testing::Message() << "width " << nMaxWidth << " " << align << ": " << paragraph);
                 const std::wstring text =
                     std::wstring(L"<") + align + L"><a href=x>" + paragraph + L"</a></" + align + L">";
-                MeasureText(drawer, dc(), text, nMaxWidth);
-                const std::vector<HtmlLine> measured = MeasuredLines(drawer);
-                const int nMeasuredLines = drawer.m_nLineIndex;
+                const CSize size = MeasureText(drawer, dc(), text, nMaxWidth);
+                const int nLines = (size.cy - 1) / H;
+                ASSERT_EQ(nLines * H + 1, size.cy);
                 DrawMeasured(drawer, dc(), 0, 0, nMaxWidth, 400);
-                EXPECT_EQ(nMeasuredLines, drawer.m_nLineIndex);
-
-                // Every drawn piece lies on a measured line; the pieces of a
-                // line add up to its measured width and start where its
-                // alignment puts it.
-                std::vector<int> tops;
-                int nTop = 0;
-                for (const HtmlLine& line : measured) {
-                    tops.push_back(nTop);
-                    nTop += line.nHeight;
-                }
-                std::vector<DrawnLine> perLine(measured.size(), DrawnLine{ 0, INT_MAX, INT_MIN, 0, 0 });
-                for (const HtmlArea& area : drawer.m_arrAreas) {
-                    size_t i = 0;
-                    while (i + 1 < tops.size() && tops[i + 1] <= area.top)
-                        ++i;
-                    ASSERT_LT(i, tops.size());
-                    ASSERT_LT(area.top, tops[i] + measured[i].nHeight) << "a piece below every measured line";
-                    perLine[i].left = std::min<int>(perLine[i].left, area.left);
-                    perLine[i].right = std::max<int>(perLine[i].right, area.right);
-                    perLine[i].width += area.right - area.left;
-                    ++perLine[i].pieces;
-                }
-                // Tabs move pieces; italic pieces overhang their advance.
-                const bool bTabs = std::wstring(paragraph).find(L"<") != std::wstring::npos;
-                for (size_t i = 0; i < measured.size(); ++i) {
-                    const HtmlLine& record = measured[i];
-                    const DrawnLine& line = perLine[i];
-                    if (line.pieces == 0 || bTabs)
-                        continue;
-                    if (record.nAlign != 3 || !record.bWrapped) {
-                        // The last piece may lose one trailing blank.
-                        EXPECT_LE(line.width, record.nWidth);
-                        EXPECT_GE(line.width, record.nWidth - BodyWidth(L" "));
-                    }
-                    if (record.nAlign == 1)
-                        EXPECT_EQ((nMaxWidth - record.nWidth) / 2, line.left);
-                    else if (record.nAlign == 2)
-                        EXPECT_EQ(nMaxWidth - record.nWidth, line.left);
-                    else
-                        EXPECT_EQ(0, line.left);
-                }
+                // One line more, to see that nothing is drawn below the measured ones.
+                drawn.push_back(DrawnLines(drawer, 0, H, nLines + 1, -200, nMaxWidth + 200));
+                EXPECT_EQ(0, drawn.back().back().pieces) << "a piece below every measured line";
+                drawn.back().pop_back();
                 EXPECT_TRUE(canvas.GuardsIntact());
             }
+            SCOPED_TRACE(testing::Message() << "width " << nMaxWidth << ": " << paragraph);
+            const std::vector<DrawnLine>& left = drawn[0];
+            const std::vector<DrawnLine>& centre = drawn[1];
+            const std::vector<DrawnLine>& right = drawn[2];
+            const std::vector<DrawnLine>& justified = drawn[3];
+            ASSERT_EQ(left.size(), centre.size());
+            ASSERT_EQ(left.size(), right.size());
+            ASSERT_EQ(left.size(), justified.size());
+            // Tabs move pieces; italic pieces overhang their advance.
+            const bool bTabs = std::wstring(paragraph).find(L"<") != std::wstring::npos;
+            for (size_t i = 0; i < left.size(); ++i) {
+                SCOPED_TRACE(testing::Message() << "line " << i);
+                if (left[i].pieces == 0 || bTabs)
+                    continue;
+                // A right-aligned line starts its measured width from the edge.
+                const int nWidth = nMaxWidth - right[i].left;
+                EXPECT_EQ(0, left[i].left);
+                EXPECT_EQ(0, justified[i].left);
+                // The last piece may lose one trailing blank.
+                EXPECT_LE(left[i].width, nWidth);
+                EXPECT_GE(left[i].width, nWidth - BodyWidth(L" "));
+                EXPECT_EQ(left[i].width, right[i].width);
+                EXPECT_EQ(left[i].width, centre[i].width);
+                EXPECT_EQ((nMaxWidth - nWidth) / 2, centre[i].left);
+            }
+        }
 }
 
 TEST_F(MarkupLinesTest, AWordCutByCharactersOnACentredLineIsDrawnAsMeasured)
 {
     const std::wstring word = L"abcdefghijklmnopqrstuvwxyz";
     const int nMaxWidth = BodyWidth(L"abcdefg");
-    MeasureText(drawer, dc(), L"<center><a href=x>" + word + L"</a></center>", nMaxWidth);
-    const int nLines = drawer.m_nLineIndex;
+    const int nLines = LinesOf(MeasureText(drawer, dc(), L"<center><a href=x>" + word + L"</a></center>", nMaxWidth));
     ASSERT_GT(nLines, 2);
     DrawMeasured(drawer, dc(), 5, 0, 5 + nMaxWidth, 400);
-    EXPECT_EQ(nLines, drawer.m_nLineIndex);
-    const std::vector<DrawnLine> drawn = DrawnLines(drawer);
-    ASSERT_EQ(static_cast<size_t>(nLines), drawn.size());
+    const std::vector<DrawnLine> drawn = DrawnLines(drawer, 0, LineHeight(), nLines + 1, 0, 600);
+    EXPECT_EQ(0, drawn.back().pieces);
     int nTotal = 0;
-    for (const DrawnLine& line : drawn) {
+    for (size_t i = 0; i + 1 < drawn.size(); ++i) {
+        const DrawnLine& line = drawn[i];
+        EXPECT_EQ(1, line.pieces);
         EXPECT_GE(line.left, 5);
         EXPECT_LE(line.right, 5 + nMaxWidth);
         nTotal += line.width;
@@ -132,12 +134,12 @@ TEST_F(MarkupLinesTest, ACentredLineStartsHalfTheRestInAndARightOneAtTheEdge)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        MeasureText(drawer, dc(), c.text);
-        ASSERT_EQ(w, drawer.m_arrLines[0].nWidth);
+        ASSERT_EQ(w + 1, MeasureText(drawer, dc(), c.text).cx);
         DrawMeasured(drawer, dc(), 7, 3, 7 + w + 201, 100);
-        ASSERT_EQ(1u, drawer.m_arrAreas.size());
-        EXPECT_EQ(c.left, drawer.m_arrAreas[0].left);
-        EXPECT_EQ(3, drawer.m_arrAreas[0].top);
+        const RECT box = AreaBox(drawer, canvas.Width(), canvas.Height());
+        EXPECT_EQ(c.left, box.left);
+        EXPECT_EQ(c.left + w, box.right);
+        EXPECT_EQ(3, box.top);
     }
 }
 
@@ -145,26 +147,37 @@ TEST_F(MarkupLinesTest, JustifiedLinesAreFlushAtBothEdgesButTheLastAndBrokenOnes
 {
     const std::wstring words = L"aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp qq rr ss tt uu vv";
     const int nMaxWidth = BodyWidth(L"aa bb cc dd ee");
-    MeasureText(drawer, dc(), L"<justify><a href=x>" + words + L"<br>" + words + L"</a></justify>", nMaxWidth);
-    const std::vector<HtmlLine> measured = MeasuredLines(drawer);
-    DrawMeasured(drawer, dc(), 10, 0, 10 + nMaxWidth, 400);
-    const std::vector<DrawnLine> drawn = DrawnLines(drawer);
-    ASSERT_EQ(measured.size(), drawn.size());
+    const int H = LineHeight();
+    const int nParagraph = LinesOf(MeasureText(drawer, dc(), words, nMaxWidth));
+    // The same lines, left as they are and justified.
+    std::vector<DrawnLine> lines[2];
+    for (int k = 0; k < 2; ++k) {
+        const wchar_t* align = k == 0 ? L"left" : L"justify";
+        const int nLines = LinesOf(MeasureText(
+            drawer, dc(),
+            std::wstring(L"<") + align + L"><a href=x>" + words + L"<br>" + words + L"</a></" + align + L">",
+            nMaxWidth));
+        ASSERT_EQ(2 * nParagraph, nLines);
+        DrawMeasured(drawer, dc(), 10, 0, 10 + nMaxWidth, 400);
+        lines[k] = DrawnLines(drawer, 0, H, nLines, 0, 600);
+    }
+    const std::vector<DrawnLine>& drawn = lines[1];
     int nFlush = 0, nRagged = 0;
     for (size_t i = 0; i < drawn.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "line " << i);
         EXPECT_EQ(10, drawn[i].left);
-        if (measured[i].bWrapped) {
+        // The line before the break and the last line are not spread.
+        if (static_cast<int>(i) + 1 != nParagraph && i + 1 != drawn.size()) {
             EXPECT_EQ(10 + nMaxWidth, drawn[i].right);
             ++nFlush;
         } else {
-            EXPECT_EQ(10 + measured[i].nWidth, drawn[i].right);
-            EXPECT_LT(measured[i].nWidth, nMaxWidth);
+            EXPECT_EQ(lines[0][i].right, drawn[i].right);
+            EXPECT_LT(drawn[i].right, 10 + nMaxWidth);
             ++nRagged;
         }
     }
     EXPECT_GT(nFlush, 2);
-    EXPECT_EQ(2, nRagged);  // the line before the break and the last line
+    EXPECT_EQ(2, nRagged);
 }
 
 // The layout spreads the blanks itself: with a face whose break character
@@ -204,9 +217,11 @@ TEST_F(MarkupLinesTest, JustifiedLinesAreFlushWhateverTheFontsBreakCharacter)
 TEST_F(MarkupLinesTest, AJustifiedLineWithoutBlanksIsLeftAsItIs)
 {
     const int nMaxWidth = BodyWidth(L"abcdefgh");
-    MeasureText(drawer, dc(), L"<justify><a href=x>abcdefghijklmnopqrstuvwxyz</a></justify>", nMaxWidth);
+    const int nLines =
+        LinesOf(MeasureText(drawer, dc(), L"<justify><a href=x>abcdefghijklmnopqrstuvwxyz</a></justify>", nMaxWidth));
+    ASSERT_GT(nLines, 1);
     DrawMeasured(drawer, dc(), 0, 0, nMaxWidth, 400);
-    for (const DrawnLine& line : DrawnLines(drawer))
+    for (const DrawnLine& line : DrawnLines(drawer, 0, LineHeight(), nLines, 0, 600))
         EXPECT_LE(line.right, nMaxWidth);
 }
 
@@ -215,37 +230,39 @@ TEST_F(MarkupLinesTest, BoldDoublesTheWeightUpTo900)
     struct Case
     {
         const wchar_t* text;
-        LONG weight;
+        const wchar_t* drawnAs;
     } cases[] = {
-        { L"<b>x", 800 },
-        { L"<b><b>x", 900 },
-        { L"<b><b><b>x", 900 },
-        { L"<font weight=300><b>x", 600 },
-        { L"<font weight=100><b><b>x", 400 },
+        { L"<b>xw", L"<font weight=800>xw" },
+        { L"<b><b>xw", L"<font weight=900>xw" },
+        { L"<b><b><b>xw", L"<font weight=900>xw" },
+        { L"<font weight=300><b>xw", L"<font weight=600>xw" },
+        { L"<font weight=100><b><b>xw", L"<font weight=400>xw" },
+    };
+    auto drawn = [&](const wchar_t* text) {
+        canvas.Fill(RGB(255, 255, 255));
+        MeasureText(drawer, dc(), text);
+        DrawMeasured(drawer, dc(), 0, 0, 600, 400);
+        return canvas.Pixels();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        MeasureText(drawer, dc(), c.text);
-        EXPECT_EQ(c.weight, drawer.m_lf.lfWeight);
+        EXPECT_EQ(drawn(c.drawnAs), drawn(c.text));
     }
 }
 
 TEST_F(MarkupLinesTest, ABoldWordStaysOnItsLine)
 {
-    MeasureText(drawer, dc(), L"a<b>b</b>c");
-    EXPECT_EQ(1, drawer.m_nLineIndex);
-    CMeasureFont regular(dc(), drawer.m_lf);
+    const CSize size = MeasureText(drawer, dc(), L"a<b>b</b>c");
+    EXPECT_EQ(1, LinesOf(size));
+    CMeasureFont regular(dc(), BodyFontHeight(dc()));
     const int nRegular = regular.Width(L"a") + regular.Width(L"c");
-    LOGFONTW lfBold = drawer.m_lf;
-    lfBold.lfWeight = 800;
-    CMeasureFont bold(dc(), lfBold);
-    EXPECT_EQ(nRegular + bold.Width(L"b"), drawer.m_arrLines[0].nWidth);
+    CMeasureFont bold(dc(), BodyFontHeight(dc()), 800);
+    EXPECT_EQ(nRegular + bold.Width(L"b") + 1, size.cx);
 }
 
 TEST_F(MarkupLinesTest, BreakCountIsWrittenWithAnEqualsSign)
 {
-    MeasureText(drawer, dc(), L"a");
-    const int H = drawer.m_arrLines[0].nHeight;
+    const int H = LineHeight();
     struct Case
     {
         const wchar_t* text;
@@ -277,38 +294,59 @@ TEST_F(MarkupLinesTest, TabsMoveToTheNextStop)
         { L"<hr width=1><t>", 32, 32 },   // one pixel right of a stop: the next stop only
         { L"<hr width=32><t>", 32, 64 },  // on a stop: one tab further
         { L"<hr width=1><t=3>", 32, 96 },
-        { L"<t>", 20, 20 },
-        { L"<t>", 0, 0 },  // no stops
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << " tab " << c.tab);
-        drawer.m_nTabSize = c.tab;
-        MeasureText(drawer, dc(), std::wstring(c.text) + L"a");
-        EXPECT_EQ(c.width + a, drawer.m_arrLines[0].nWidth);
+        EXPECT_EQ(c.width + a + 1, MeasureText(drawer, dc(), std::wstring(c.text) + L"a").cx);
     }
+    // Stops of other widths, from a left edge of 5.
+    struct Stop
+    {
+        int x;
+        int count;
+        int tab;
+        int result;
+    } stops[] = {
+        { 5, 1, 20, 25 }, { 6, 1, 20, 25 },  { 25, 2, 20, 65 }, { 5, 1, 0, 5 },  // no stops
+        { 5, 0, 20, 25 }, { 5, -3, 20, 25 }, { 6, 3, 32, 101 },
+    };
+    for (const Stop& c : stops)
+        EXPECT_EQ(c.result, MarkupTabStop(c.x, 5, c.count, c.tab)) << c.x << " " << c.count << " " << c.tab;
 }
 
 TEST_F(MarkupLinesTest, LinksAreNumberedFromZeroWithTheirKinds)
 {
+    CRecordingWindow window;
+    drawer.SetNotify(window.m_hWnd, WM_USER + 101, 0);
     MeasureText(drawer, dc(), L"<a href=x>one</a> <a msg=y>two</a> <a>three</a> <a msg=m href=h>four</a>");
     DrawMeasured(drawer, dc(), 0, 0, 600, 100);
-    ASSERT_EQ(4u, drawer.m_arrAreas.size());
+    // The areas in order along the line, each a link of its own.
+    const int y = LineHeight() / 2;
+    std::vector<int> areas;
+    std::vector<POINT> points;
+    for (int x = 0; x < 600; ++x) {
+        const int nArea = drawer.FindAreaAt(POINT{ x, y });
+        if (nArea >= 0 && (areas.empty() || areas.back() != nArea)) {
+            areas.push_back(nArea);
+            points.push_back(POINT{ x + 2, y });
+        }
+    }
+    ASSERT_EQ((std::vector<int>{ 0, 1, 2, 3 }), areas);
+    // Its id is what the hot link reports; a text shows the hand; only an
+    // address goes to the shell, a message needs a target that none set here.
+    const bool bHand = ::LoadCursorW(NULL, IDC_HAND) != NULL;
     struct Expect
     {
-        int id;
-        int kind;
-        const wchar_t* text;
-    } expect[] = {
-        { 0, 1, L"x" },
-        { 1, 2, L"y" },
-        { 2, 2, L"" },
-        { 3, 1, L"h" },
-    };
+        bool bText;
+        bool bAddress;
+    } expect[] = { { true, true }, { true, false }, { false, false }, { true, true } };
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(expect[i].id, drawer.m_arrAreas[i].nId);
-        EXPECT_EQ(expect[i].kind, drawer.m_arrAreas[i].nKind);
-        EXPECT_STREQ(expect[i].text, drawer.m_arrAreas[i].sText.GetString());
+        EXPECT_EQ(bHand && expect[i].bText, drawer.TrackHotArea(points[i]) != FALSE);
+        CRecordingWindow::Message message;
+        ASSERT_TRUE(window.Take(WM_USER + 101, &message));
+        EXPECT_EQ(static_cast<WPARAM>(i), message.wParam);
+        EXPECT_EQ(expect[i].bAddress, drawer.FollowLink(static_cast<int>(i)) > 32);
     }
 }
 
@@ -316,19 +354,23 @@ TEST_F(MarkupLinesTest, EachDrawingPassStartsItsAreasAfresh)
 {
     MeasureText(drawer, dc(), L"<a href=x>one two three</a>", 30);
     DrawMeasured(drawer, dc(), 0, 0, 30, 100);
-    const size_t nAreas = drawer.m_arrAreas.size();
-    ASSERT_GT(nAreas, 1u);
+    const std::vector<int> areas = AreaMap(drawer, 60, 100);
+    ASSERT_NE(areas.end(), std::find(areas.begin(), areas.end(), 1));
+    // Drawn again elsewhere: the areas are where the last drawing put them, numbered afresh.
     for (int i = 0; i < 5; ++i)
         DrawMeasured(drawer, dc(), 0, 0, 30, 100);
-    EXPECT_EQ(nAreas, drawer.m_arrAreas.size());
+    EXPECT_EQ(areas, AreaMap(drawer, 60, 100));
+    DrawMeasured(drawer, dc(), 0, 50, 30, 150);
+    EXPECT_EQ(-1, drawer.FindAreaAt(POINT{ 2, 2 }));
+    EXPECT_EQ(0, drawer.FindAreaAt(POINT{ 2, 52 }));
 }
 
 TEST_F(MarkupLinesTest, TextWrapsAtBreakCharacters)
 {
     const int nMaxWidth = BodyWidth(L"well-kn");
-    MeasureText(drawer, dc(), L"<a href=x>well-known words</a>", nMaxWidth);
+    const int nLines = LinesOf(MeasureText(drawer, dc(), L"<a href=x>well-known words</a>", nMaxWidth));
     DrawMeasured(drawer, dc(), 0, 0, nMaxWidth, 100);
-    const std::vector<DrawnLine> drawn = DrawnLines(drawer);
+    const std::vector<DrawnLine> drawn = DrawnLines(drawer, 0, LineHeight(), nLines, 0, 600);
     ASSERT_GE(drawn.size(), 2u);
     EXPECT_EQ(BodyWidth(L"well-"), drawn[0].width);
 }
@@ -337,7 +379,7 @@ TEST_F(MarkupLinesTest, WithoutAMaximumWidthNothingWraps)
 {
     const std::wstring words = L"aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp qq rr ss tt uu vv";
     const CSize size = MeasureText(drawer, dc(), words);
-    EXPECT_EQ(1, drawer.m_nLineIndex);
+    EXPECT_EQ(1, LinesOf(size));
     EXPECT_EQ(BodyWidth(words) + 1, size.cx);
 }
 
@@ -356,8 +398,7 @@ TEST_F(MarkupLinesTest, ARuleInPercentWidensTheRunByItsShare)
 
 TEST_F(MarkupLinesTest, AnEmptyLineIsAsHighAsTheFont)
 {
-    MeasureText(drawer, dc(), L"a");
-    const int H = drawer.m_arrLines[0].nHeight;
+    const int H = LineHeight();
     EXPECT_EQ(3 * H + 1, MeasureText(drawer, dc(), L"<br><br>a").cy);
 }
 
@@ -429,8 +470,7 @@ int ObjectTop(int nAlign, int L, int D, int h)
 
 TEST_F(MarkupLinesTest, TextAndImagesSitOnTheLineAsTheirVerticalAlignmentSays)
 {
-    MeasureText(drawer, dc(), L"x");
-    const TEXTMETRICW tm = CMeasureFont(dc(), drawer.m_lf).Metrics();
+    const TEXTMETRICW tm = CMeasureFont(dc(), BodyFontHeight(dc())).Metrics();
     const int A = tm.tmAscent;
     const int H = tm.tmHeight;
     const int D = H - A;
@@ -448,15 +488,14 @@ TEST_F(MarkupLinesTest, TextAndImagesSitOnTheLineAsTheirVerticalAlignmentSays)
         };
         for (int k = 0; k < 2; ++k) {
             SCOPED_TRACE(testing::Message() << (k == 0 ? "image " : "text ") << c.pszTag);
-            MeasureText(drawer, dc(), texts[k]);
-            ASSERT_EQ(1, drawer.m_nLineIndex);
-            EXPECT_EQ(L, drawer.m_arrLines[0].nHeight);
-            EXPECT_EQ(D, drawer.m_arrLines[0].nDescent);
+            // One line, as high as the image and the text's descent below it.
+            EXPECT_EQ(L + 1, MeasureText(drawer, dc(), texts[k]).cy);
             canvas.Fill(RGB(255, 255, 255));
             DrawMeasured(drawer, dc(), 0, 10, 600, 10 + L);
-            ASSERT_EQ(2u, drawer.m_arrAreas.size());
-            const HtmlArea& image = drawer.m_arrAreas[0];
-            const HtmlArea& word = drawer.m_arrAreas[1];
+            const std::vector<RECT> boxes = AreaBoxes(drawer, 600, 10 + L + D + 4);
+            ASSERT_EQ(2u, boxes.size());
+            const RECT& image = boxes[0];
+            const RECT& word = boxes[1];
             const int nImageAlign = k == 0 ? c.nAlign : 3;
             const int nTextAlign = k == 1 ? c.nAlign : 3;
             EXPECT_EQ(10 + ObjectTop(nImageAlign, L, D, h), image.top);

@@ -15,7 +15,52 @@ protected:
     void SetUp() override { ASSERT_TRUE(canvas.IsValid()); }
 
     HDC dc() const { return canvas.GetDC(); }
-    const HtmlTable& Table(size_t i = 0) const { return drawer.m_arrTableRows.at(i); }
+
+    // The colour the cell with number k is filled in by CellBoxes.
+    static COLORREF CellColour(int k) { return RGB(10 + k, 200, 60); }
+
+    // The boxes of the cells of a table text, in the order of their tags:
+    // each cell is filled in a colour of its own, and the table is drawn at
+    // nWidth (0: at its measured width, so that no column widens). The box
+    // of a cell is as wide as the columns it spans and as high as its rows.
+    std::vector<RECT> CellBoxes(const std::wstring& text, int nWidth = 0)
+    {
+        std::wstring coloured;
+        int nCells = 0;
+        for (size_t nPos = 0;;) {
+            const size_t nCell = text.find(L"<td", nPos);
+            if (nCell == std::wstring::npos) {
+                coloured += text.substr(nPos);
+                break;
+            }
+            wchar_t szColour[16];
+            const COLORREF cr = CellColour(nCells++);
+            swprintf(szColour, 16, L" bgcolor=#%02x%02x%02x", GetRValue(cr), GetGValue(cr), GetBValue(cr));
+            coloured += text.substr(nPos, nCell + 3 - nPos) + szColour;
+            nPos = nCell + 3;
+        }
+        const CSize size = MeasureText(drawer, dc(), coloured);
+        canvas.Fill(RGB(255, 255, 255));
+        DrawMeasured(drawer, dc(), 0, 0, nWidth > 0 ? nWidth : size.cx - 1, canvas.Height());
+        std::vector<RECT> boxes;
+        for (int k = 0; k < nCells; ++k) {
+            RECT rc = { canvas.Width(), canvas.Height(), 0, 0 };
+            for (int y = 0; y < canvas.Height(); ++y)
+                for (int x = 0; x < canvas.Width(); ++x)
+                    if (canvas.Pixel(x, y) == CellColour(k)) {
+                        rc.left = std::min<LONG>(rc.left, x);
+                        rc.top = std::min<LONG>(rc.top, y);
+                        rc.right = std::max<LONG>(rc.right, x + 1);
+                        rc.bottom = std::max<LONG>(rc.bottom, y + 1);
+                    }
+            if (rc.right <= rc.left)
+                SetRectEmpty(&rc);
+            boxes.push_back(rc);
+        }
+        return boxes;
+    }
+    static int W(const RECT& rc) { return rc.right - rc.left; }
+    static int H(const RECT& rc) { return rc.bottom - rc.top; }
 
     CMarkupCanvas canvas{ 400, 300 };
     CMarkupDrawer drawer;
@@ -26,29 +71,39 @@ TEST_F(MarkupTableTest, TwoByTwoWithSpacingIsTheSumOfItsColumnsAndGaps)
     const CSize size = MeasureText(drawer, dc(),
                                    L"<table cellspacing=2 cellpadding=0><tr><td width=40></td><td width=60></td></tr>"
                                    L"<tr><td></td><td></td></tr></table>");
-    ASSERT_EQ(1u, drawer.m_arrTableRows.size());
-    EXPECT_EQ((std::vector<int>{ 40, 60 }), Table().arrColWidths);
     EXPECT_EQ(107 + 1, size.cx);  // 40 + 60 + 3 x 2 + 1, and the measure's extra pixel
+    const std::vector<RECT> cells = CellBoxes(
+        L"<table cellspacing=2 cellpadding=0><tr><td width=40></td><td "
+        L"width=60></td></tr><tr><td></td><td></td></tr></table>");
+    EXPECT_EQ(40, W(cells[0]));
+    EXPECT_EQ(60, W(cells[1]));
 }
 
 TEST_F(MarkupTableTest, CellPaddingCountsOnBothSidesOfTheCell)
 {
-    MeasureText(drawer, dc(), L"<table><tr><td width=36></td><td width=56></td></tr></table>");
-    EXPECT_EQ((std::vector<int>{ 40, 60 }), Table().arrColWidths);  // the default padding is 2
+    const std::vector<RECT> cells = CellBoxes(L"<table><tr><td width=36></td><td width=56></td></tr></table>");
+    EXPECT_EQ(40, W(cells[0]));  // the default padding is 2
+    EXPECT_EQ(60, W(cells[1]));
 }
 
 TEST_F(MarkupTableTest, ASpanSpreadsWhatItLacksWithTheRestOnTheLastColumn)
 {
-    MeasureText(drawer, dc(),
-                L"<table cellpadding=0><tr><td width=30></td><td width=40></td></tr>"
-                L"<tr><td colspan=2 width=101></td></tr></table>");
-    EXPECT_EQ((std::vector<int>{ 45, 56 }), Table().arrColWidths);
+    const std::vector<RECT> cells = CellBoxes(
+        L"<table cellpadding=0><tr><td width=30></td><td width=40></td></tr>"
+        L"<tr><td colspan=2 width=101></td></tr></table>");
+    EXPECT_EQ(45, W(cells[0]));
+    EXPECT_EQ(56, W(cells[1]));
 }
 
 TEST_F(MarkupTableTest, ARowSpanSpreadsWhatItLacksWithTheRestOnTheFirstRow)
 {
-    MeasureText(drawer, dc(), L"<table cellpadding=0><tr><td rowspan=3 height=31></td></tr><tr></tr><tr></tr></table>");
-    EXPECT_EQ((std::vector<int>{ 11, 10, 10 }), Table().arrRowHeights);
+    // Empty cells beside the span show each row's height and add none.
+    const std::vector<RECT> cells = CellBoxes(
+        L"<table cellpadding=0><tr><td rowspan=3 height=31></td><td></td></tr>"
+        L"<tr><td></td></tr><tr><td></td></tr></table>");
+    EXPECT_EQ(11, H(cells[1]));
+    EXPECT_EQ(10, H(cells[2]));
+    EXPECT_EQ(10, H(cells[3]));
 }
 
 TEST_F(MarkupTableTest, SpansEndAtTheGrid)
@@ -66,43 +121,44 @@ TEST_F(MarkupTableTest, SpansEndAtTheGrid)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        MeasureText(drawer, dc(), c.text);
-        ASSERT_EQ(1u, drawer.m_arrTableRows.size());
-        const HtmlTable& table = Table();
-        ASSERT_EQ(static_cast<size_t>(c.cols), table.arrColWidths.size());
-        ASSERT_EQ(static_cast<size_t>(c.rows), table.arrRowHeights.size());
-        for (size_t r = 0; r < table.arrRows.size(); ++r)
-            for (size_t col = 0; col < table.arrRows[r].size(); ++col) {
-                const HtmlTableCell& cell = table.arrRows[r][col];
-                if (cell.nColSpan > 0) {
-                    EXPECT_LE(col + cell.nColSpan, table.arrColWidths.size());
-                    EXPECT_LE(r + cell.nRowSpan, table.arrRowHeights.size());
-                }
-            }
-        DrawMeasured(drawer, dc(), 0, 0, 400, 300);
+        // Every cell lies inside the table, in the columns and rows it has.
+        const CSize size = MeasureText(drawer, dc(), c.text);
+        const std::vector<RECT> cells = CellBoxes(c.text);
+        for (const RECT& rc : cells) {
+            EXPECT_LE(rc.right, size.cx - 1);
+            EXPECT_LE(rc.bottom, size.cy - 1);
+        }
+        int nLeftmost = 0, nTopmost = 0;
+        for (const RECT& rc : cells) {
+            nLeftmost += (!IsRectEmpty(&rc) && rc.left <= 2) ? 1 : 0;
+            nTopmost += (!IsRectEmpty(&rc) && rc.top <= 2) ? 1 : 0;
+        }
+        EXPECT_LE(nTopmost, c.cols);
+        EXPECT_LE(nLeftmost, c.rows);
         EXPECT_TRUE(canvas.GuardsIntact());
     }
 }
 
 TEST_F(MarkupTableTest, OnlyColumnsWithoutAWidthWiden)
 {
-    MeasureText(drawer, dc(), L"<table cellpadding=0><tr><td width=40></td><td>x</td><td>y</td></tr></table>");
-    const int x = Table().arrColWidths[1];
-    const int y = Table().arrColWidths[2];
-    DrawMeasured(drawer, dc(), 0, 0, 200, 300);
-    // Widened while drawing and written back; the two separating pixels stay.
+    const std::wstring text = L"<table cellpadding=0><tr><td width=40></td><td>x</td><td>y</td></tr></table>";
+    const std::vector<RECT> measured = CellBoxes(text);
+    const int x = W(measured[1]);
+    const int y = W(measured[2]);
+    const std::vector<RECT> widened = CellBoxes(text, 200);
+    // Widened while drawing; the two separating pixels stay.
     const int nMissing = 200 - 2 - 40 - x - y;
-    const std::vector<int>& widths = Table().arrColWidths;
-    EXPECT_EQ(40, widths[0]);
-    EXPECT_EQ(x + nMissing / 2, widths[1]);
-    EXPECT_EQ(y + nMissing - nMissing / 2, widths[2]);
+    EXPECT_EQ(40, W(widened[0]));
+    EXPECT_EQ(x + nMissing / 2, W(widened[1]));
+    EXPECT_EQ(y + nMissing - nMissing / 2, W(widened[2]));
 }
 
 TEST_F(MarkupTableTest, AllFixedColumnsNeedNoSharing)
 {
-    MeasureText(drawer, dc(), L"<table cellpadding=0><tr><td width=40></td><td width=30></td></tr></table>");
-    DrawMeasured(drawer, dc(), 0, 0, 200, 300);
-    EXPECT_EQ((std::vector<int>{ 40, 30 }), Table().arrColWidths);
+    const std::vector<RECT> cells =
+        CellBoxes(L"<table cellpadding=0><tr><td width=40></td><td width=30></td></tr></table>", 200);
+    EXPECT_EQ(40, W(cells[0]));
+    EXPECT_EQ(30, W(cells[1]));
 }
 
 TEST_F(MarkupTableTest, ATableOfFixedColumnsKeepsItsWidthAndTakesItsAlignment)
@@ -166,12 +222,13 @@ TEST_F(MarkupTableTest, CellBordersReverseTheTableColours)
     // Cell: 1 (border) + 4 (spacing) in; dark top and left, light bottom and right.
     EXPECT_EQ(blue, canvas.Pixel(5, 12));
     EXPECT_EQ(blue, canvas.Pixel(12, 5));
-    const HtmlTable& table = Table();
-    const int nCellRight = 5 + table.arrColWidths[0];
-    const int nCellBottom = 5 + table.arrRowHeights[0];
+    // The cell is 20 + 2 x 2 + 2 x 1 = 26 wide and high, and the table as
+    // wide as the 60 it is drawn in.
+    const int nCellRight = 5 + 26;
+    const int nCellBottom = 5 + 26;
     EXPECT_EQ(red, canvas.Pixel(nCellRight, 12));
     EXPECT_EQ(red, canvas.Pixel(12, nCellBottom));
-    EXPECT_EQ(blue, canvas.Pixel(5 + table.arrColWidths[0] + 4 + 1, 12));  // the table's right edge
+    EXPECT_EQ(blue, canvas.Pixel(59, 12));  // the table's right edge
 }
 
 TEST_F(MarkupTableTest, ACellColourFillsItWithoutAnEffect)
@@ -186,48 +243,55 @@ TEST_F(MarkupTableTest, ANestedTableAddsToItsCellsContent)
 {
     const std::wstring inner = L"<table cellpadding=0><tr><td width=25 height=17></td></tr></table>";
     const CSize innerSize = MeasureText(drawer, dc(), inner);
-    MeasureText(drawer, dc(), L"<table cellpadding=3><tr><td>" + inner + L"</td></tr></table>");
-    ASSERT_EQ(2u, drawer.m_arrTableRows.size());
-    const HtmlTableCell& cell = Table(0).arrRows[0][0];
-    EXPECT_EQ(innerSize.cy - 1, cell.nContentHeight);
-    EXPECT_EQ(innerSize.cx - 1, cell.nContentWidth);
-    EXPECT_EQ(innerSize.cx - 1 + 6, Table(0).arrColWidths[0]);
+    const CSize size = MeasureText(drawer, dc(), L"<table cellpadding=3><tr><td>" + inner + L"</td></tr></table>");
+    // The cell holds the inner table and its padding on both sides.
+    EXPECT_EQ(CSize(innerSize.cx - 1 + 6 + 1, innerSize.cy - 1 + 6 + 1), size);
+    const std::vector<RECT> cells = CellBoxes(L"<table cellpadding=3><tr><td>" + inner + L"</td></tr></table>");
+    ASSERT_EQ(2u, cells.size());
+    EXPECT_EQ(innerSize.cx - 1 + 6, W(cells[0]));
+    EXPECT_EQ(innerSize.cx - 1, W(cells[1]));
+    EXPECT_EQ(3, cells[1].left - cells[0].left);
+    EXPECT_EQ(3, cells[1].top - cells[0].top);
     DrawMeasured(drawer, dc(), 0, 0, 200, 300);
     EXPECT_TRUE(canvas.GuardsIntact());
 }
 
 TEST_F(MarkupTableTest, TwoTablesAreNumberedInOrderAndTheRunBetweenStandsOnItsOwnLine)
 {
-    MeasureText(drawer, dc(), L"x");
-    const int H = drawer.m_arrLines[0].nHeight;
-    const CSize size = MeasureText(drawer, dc(),
-                                   L"<table cellpadding=0><tr><td height=10></td></tr></table>mid<table "
-                                   L"cellpadding=0><tr><td height=20></td></tr></table>");
-    ASSERT_EQ(2u, drawer.m_arrTableRows.size());
-    EXPECT_EQ(10, Table(0).arrRowHeights[0]);
-    EXPECT_EQ(20, Table(1).arrRowHeights[0]);
-    EXPECT_EQ(10 + H + 20 + 1, size.cy);
+    const int nLine = MeasureText(drawer, dc(), L"x").cy - 1;
+    const std::wstring text =
+        L"<table cellpadding=0><tr><td height=10></td></tr></table>mid<table "
+        L"cellpadding=0><tr><td height=20></td></tr></table>";
+    const CSize size = MeasureText(drawer, dc(), text);
+    EXPECT_EQ(10 + nLine + 20 + 1, size.cy);
+    const std::vector<RECT> cells = CellBoxes(text);
+    ASSERT_EQ(2u, cells.size());
+    EXPECT_EQ(10, H(cells[0]));
+    EXPECT_EQ(20, H(cells[1]));
+    EXPECT_EQ(10 + nLine, cells[1].top);
 }
 
 TEST_F(MarkupTableTest, AnUnterminatedTableTakesTheRestOfTheText)
 {
-    MeasureText(drawer, dc(), L"x");
-    const int H = drawer.m_arrLines[0].nHeight;
-    const CSize size = MeasureText(drawer, dc(), L"before<table cellpadding=0><tr><td>in<br>the<br>cell");
-    ASSERT_EQ(1u, drawer.m_arrTableRows.size());
-    EXPECT_EQ(3 * H, Table().arrRowHeights[0]);
-    EXPECT_EQ(H + 3 * H + 1, size.cy);
+    const int nLine = MeasureText(drawer, dc(), L"x").cy - 1;
+    const std::wstring text = L"before<table cellpadding=0><tr><td>in<br>the<br>cell";
+    const CSize size = MeasureText(drawer, dc(), text);
+    EXPECT_EQ(nLine + 3 * nLine + 1, size.cy);
+    const std::vector<RECT> cells = CellBoxes(text);
+    ASSERT_EQ(1u, cells.size());
+    EXPECT_EQ(3 * nLine, H(cells[0]));
     DrawMeasured(drawer, dc(), 0, 0, 400, 300);
     EXPECT_TRUE(canvas.GuardsIntact());
 }
 
 TEST_F(MarkupTableTest, CellTextIsAlignedInTheWidenedCell)
 {
-    MeasureText(drawer, dc(), L"<table cellpadding=0><tr><td align=right><a href=x>word</a></td></tr></table>");
-    const int w = Table().arrColWidths[0];
+    const CSize size =
+        MeasureText(drawer, dc(), L"<table cellpadding=0><tr><td align=right><a href=x>word</a></td></tr></table>");
+    const int w = size.cx - 1;
     DrawMeasured(drawer, dc(), 0, 0, 200, 300);
-    ASSERT_EQ(1u, drawer.m_arrAreas.size());
-    EXPECT_EQ(200 - w, drawer.m_arrAreas[0].left);
+    const RECT box = AreaBox(drawer, 200, 300);
+    EXPECT_EQ(200 - w, box.left);
 }
 
 // The box of the pixels of exactly one colour, right and bottom exclusive; empty when there are none.

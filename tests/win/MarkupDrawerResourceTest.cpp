@@ -119,24 +119,30 @@ TEST(MarkupDrawerResourceTest, HotLinkNotification)
 {
     CRecordingWindow host;
     ASSERT_NE(nullptr, host.m_hWnd);
+    CMarkupCanvas canvas(200, 60);
+    ASSERT_TRUE(canvas.IsValid());
     CMarkupDrawer drawer;
-    drawer.SetHotArea(0);  // no target yet: nothing is sent
-    EXPECT_EQ(0, drawer.m_nHotArea);
+    const CSize size = MeasureText(drawer, canvas.GetDC(), L"<a href=x>zero</a> <a href=y>one</a>");
+    DrawMeasured(drawer, canvas.GetDC(), 0, 0, size.cx, size.cy);
+    const std::vector<RECT> links = AreaBoxes(drawer, 200, 60);
+    ASSERT_EQ(2u, links.size());
+    const POINT on0 = { links[0].left + 1, links[0].top + 1 };
+    const POINT on1 = { links[1].left + 1, links[1].top + 1 };
+    const POINT off = { 199, 59 };
+    drawer.TrackHotArea(on0);  // no target yet: nothing is sent
     drawer.SetNotify(host.m_hWnd, WM_USER + 101, 7);
-    drawer.SetHotArea(3);
-    drawer.SetHotArea(3);  // no change, no message
-    drawer.SetHotArea(MARKUP_NO_HOT_AREA);
+    drawer.TrackHotArea(on1);
+    drawer.TrackHotArea(on1);  // no change, no message
+    drawer.TrackHotArea(off);
     ASSERT_EQ(2u, host.m_sent.size());
     EXPECT_EQ((UINT)(WM_USER + 101), host.m_sent[0].message);
-    EXPECT_EQ(3, (int)host.m_sent[0].wParam);
+    EXPECT_EQ(1, (int)host.m_sent[0].wParam);
     EXPECT_EQ(7, (int)host.m_sent[0].lParam);
     EXPECT_EQ(MARKUP_NO_HOT_AREA, (int)(INT_PTR)host.m_sent[1].wParam);
-    EXPECT_EQ(MARKUP_NO_HOT_AREA, drawer.m_nHotArea);
 
     drawer.SetNotify(host.m_hWnd, 0, 0);
-    drawer.SetHotArea(1);
+    drawer.TrackHotArea(on0);
     EXPECT_EQ(2u, host.m_sent.size());
-    EXPECT_EQ(1, drawer.m_nHotArea);
 }
 
 TEST(MarkupDrawerResourceTest, TheHostHearsOnceOfEachLinkEnteredAndOnceOfLeavingThem)

@@ -7,6 +7,7 @@
 #include "app/LinkOpener.h"
 #include "tests/win/WinTestSupport.h"
 #include "toolkit/LinkLauncher.h"
+#include "tests/unit/MarkupLayoutSupport.h"
 #include "toolkit/MarkupDrawer.h"
 
 #include <stdio.h>
@@ -110,13 +111,12 @@ protected:
         ASSERT_NE(static_cast<HWND>(NULL), m_hWnd);
         ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&m_host));
         m_host.drawer.SetNotify(m_hWnd, WM_HOT_CHANGED, kNotifyParam);
-        m_host.drawer.m_hLinkMsgWnd = m_hWnd;
-        m_host.drawer.m_nLinkMsg = WM_LINK_MESSAGE;
-        m_host.drawer.LoadHandCursor();
+        m_host.drawer.SetLinkMessage(m_hWnd, WM_LINK_MESSAGE, 0);
         ::InvalidateRect(m_hWnd, NULL, TRUE);
         ::UpdateWindow(m_hWnd);
         ASSERT_TRUE(PumpUntil([&] { return m_host.nPaints > 0; }, 5000));
-        ASSERT_EQ(2u, m_host.drawer.m_arrAreas.size());
+        m_areas = AreaBoxes(m_host.drawer, 400, 60);
+        ASSERT_EQ(2u, m_areas.size());
     }
 
     void TearDown() override
@@ -131,7 +131,7 @@ protected:
 
     POINT CentreOf(size_t nArea) const
     {
-        const HtmlArea& area = m_host.drawer.m_arrAreas[nArea];
+        const RECT& area = m_areas[nArea];
         return POINT{ (area.left + area.right) / 2, (area.top + area.bottom) / 2 };
     }
 
@@ -151,7 +151,7 @@ protected:
     // Pixels of one of the two link colours inside an area of the window, read back from the screen.
     int CountInArea(size_t nArea, COLORREF cr) const
     {
-        const HtmlArea& area = m_host.drawer.m_arrAreas[nArea];
+        const RECT& area = m_areas[nArea];
         HDC hDC = ::GetDC(m_hWnd);
         int n = 0;
         for (int y = area.top; y < area.bottom; ++y)
@@ -177,6 +177,7 @@ protected:
 
     MarkupHost m_host;
     HWND m_hWnd = NULL;
+    std::vector<RECT> m_areas;  // the boxes of the two links, as FindAreaAt finds them
     WCHAR m_szOldDir[MAX_PATH] = {};
     std::wstring m_dir;
 };
@@ -191,7 +192,7 @@ TEST_F(MarkupHotLinkWindowTest, TheLinkUnderTheCursorTurnsHotAndTheWindowIsTold)
     ASSERT_TRUE(PumpUntil([&] { return !m_host.hotIds.empty() && m_host.nPaints > nPaints; }, 5000));
     EXPECT_EQ(std::vector<int>{ 0 }, m_host.hotIds);
     EXPECT_EQ(kNotifyParam, m_host.hotParams[0]);
-    EXPECT_EQ(0, m_host.drawer.m_nHotArea);
+    EXPECT_EQ(0, m_host.drawer.FindAreaAt(CentreOf(0)));
     // Painted in the hover style; the other link keeps the plain one.
     EXPECT_GT(CountInArea(0, kHoverColor), 0);
     EXPECT_EQ(0, CountInArea(0, kLinkColor));
@@ -203,7 +204,7 @@ TEST_F(MarkupHotLinkWindowTest, TheLinkUnderTheCursorTurnsHotAndTheWindowIsTold)
     ASSERT_TRUE(PumpUntil([&] { return m_host.hotIds.size() >= 2; }, 5000));
     PumpUntil([] { return false; }, 100);
     EXPECT_EQ((std::vector<int>{ 0, MARKUP_NO_HOT_AREA }), m_host.hotIds);
-    EXPECT_EQ(MARKUP_NO_HOT_AREA, m_host.drawer.m_nHotArea);
+    EXPECT_EQ(-1, m_host.drawer.FindAreaAt(POINT{ 2, 55 }));
     EXPECT_EQ(0, CountInArea(0, kHoverColor));
 }
 

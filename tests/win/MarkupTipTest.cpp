@@ -6,6 +6,7 @@
 #include "toolkit/MarkupTip.h"
 #include "resource.h"
 #include "tests/e2e/ScreenPixels.h"
+#include "tests/unit/MarkupLayoutSupport.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +31,40 @@ public:
     RECT TextBox() const { return m_rcText; }
     HRGN BalloonRegion() const { return m_hRgn; }
     POINT Anchor() const { return m_ptAnchor; }
-    const std::vector<HtmlArea>& Links() const { return m_drawer.m_arrAreas; }
-    int HotLink() const { return m_drawer.m_nHotArea; }
-    HCURSOR LinkCursor() const { return m_drawer.m_hLinkCursor; }
+    // The links the tip drew, found through FindAreaAt over its window.
+    const std::vector<HtmlArea>& Links() const
+    {
+        RECT rc = { 0, 0, 0, 0 };
+        ::GetClientRect(m_hWnd, &rc);
+        m_links.clear();
+        for (const RECT& box : AreaBoxes(m_drawer, rc.right, rc.bottom)) {
+            HtmlArea area;
+            area.left = box.left;
+            area.top = box.top;
+            area.right = box.right;
+            area.bottom = box.bottom;
+            area.nId = static_cast<int>(m_links.size());
+            m_links.push_back(area);
+        }
+        return m_links;
+    }
+    // The link under the cursor while the tip shows the hand there.
+    int HotLink() const
+    {
+        POINT pt = { 0, 0 };
+        ::GetCursorPos(&pt);
+        ::ScreenToClient(m_hWnd, &pt);
+        const int nArea = m_drawer.FindAreaAt(pt);
+        return nArea >= 0 && ::GetCursor() == LinkCursor() ? nArea : MARKUP_NO_HOT_AREA;
+    }
+    HCURSOR LinkCursor() const { return ::LoadCursorW(NULL, IDC_HAND); }
     RECT WindowBox() const { return m_rcWindow; }
     int Direction() const { return m_nDirection; }
     void SetDebugMode(BOOL b) { m_bDebugMode = b; }
     void SetNotifyWindow(HWND h) { m_hTipNotifyWnd = h; }
+
+private:
+    mutable std::vector<HtmlArea> m_links;
 };
 
 // An owner that rewrites the text of the tip about to show.
