@@ -27,8 +27,13 @@ protected:
         CMeasureFont font(dc(), BodyFontHeight(dc()));
         return font.Width(text);
     }
-    // Height of a line of body text.
-    int LineHeight() { return MeasureText(drawer, dc(), L"x").cy - 1; }
+    // Height of a line of body text, measured by a drawer of its own so that
+    // the layout of the drawer under test stays.
+    int LineHeight()
+    {
+        CMarkupDrawer probe;
+        return MeasureText(probe, dc(), L"x").cy - 1;
+    }
     // The lines of a measured text, all of body text.
     int LinesOf(CSize size)
     {

@@ -35,7 +35,8 @@ protected:
             }
             wchar_t szColour[16];
             const COLORREF cr = CellColour(nCells++);
-            swprintf(szColour, 16, L" bgcolor=#%02x%02x%02x", GetRValue(cr), GetGValue(cr), GetBValue(cr));
+            _snwprintf(szColour, 16, L" bgcolor=#%02x%02x%02x", GetRValue(cr), GetGValue(cr), GetBValue(cr));
+            szColour[15] = L'\0';
             coloured += text.substr(nPos, nCell + 3 - nPos) + szColour;
             nPos = nCell + 3;
         }
