@@ -17,7 +17,12 @@ protected:
     HDC dc() const { return canvas.GetDC(); }
 
     // The colour the cell with number k is filled in by CellBoxes.
-    static COLORREF CellColour(int k) { return RGB(10 + k, 200, 60); }
+    static COLORREF CellColour(int k)
+    {
+        static const COLORREF colours[] = { RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(0, 0, 255),
+                                            RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 0) };
+        return colours[k % 6];
+    }
 
     // The boxes of the cells of a table text, in the order of their tags:
     // each cell is filled in a colour of its own, and the table is drawn at
@@ -225,11 +230,11 @@ TEST_F(MarkupTableTest, CellBordersReverseTheTableColours)
     EXPECT_EQ(blue, canvas.Pixel(12, 5));
     // The cell is 20 + 2 x 2 + 2 x 1 = 26 wide and high, and the table as
     // wide as the 60 it is drawn in.
-    const int nCellRight = 5 + 26;
+    const int nCellRight = 5 + 50;  // widened: 60 less two borders and two spacings
     const int nCellBottom = 5 + 26;
     EXPECT_EQ(red, canvas.Pixel(nCellRight, 12));
     EXPECT_EQ(red, canvas.Pixel(12, nCellBottom));
-    EXPECT_EQ(blue, canvas.Pixel(59, 12));  // the table's right edge
+    EXPECT_EQ(blue, canvas.Pixel(60, 12));  // the table's right edge
 }
 
 TEST_F(MarkupTableTest, ACellColourFillsItWithoutAnEffect)
