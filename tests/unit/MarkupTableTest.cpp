@@ -38,10 +38,10 @@ protected:
                 coloured += text.substr(nPos);
                 break;
             }
-            wchar_t szColour[16];
+            wchar_t szColour[32];
             const COLORREF cr = CellColour(nCells++);
-            _snwprintf(szColour, 16, L" bgcolor=#%02x%02x%02x", GetRValue(cr), GetGValue(cr), GetBValue(cr));
-            szColour[15] = L'\0';
+            _snwprintf(szColour, 32, L" height=1 bgcolor=#%02x%02x%02x", GetRValue(cr), GetGValue(cr), GetBValue(cr));
+            szColour[31] = L'\0';
             coloured += text.substr(nPos, nCell + 3 - nPos) + szColour;
             nPos = nCell + 3;
         }
