@@ -105,8 +105,8 @@ TEST_F(MarkupTableTest, ARowSpanSpreadsWhatItLacksWithTheRestOnTheFirstRow)
 {
     // Empty cells beside the span show each row's height and add none.
     const std::vector<RECT> cells = CellBoxes(
-        L"<table cellpadding=0><tr><td rowspan=3 height=31></td><td></td></tr>"
-        L"<tr><td></td></tr><tr><td></td></tr></table>");
+        L"<table cellpadding=0><tr><td rowspan=3 height=31></td><td width=1></td></tr>"
+        L"<tr><td width=1></td></tr><tr><td width=1></td></tr></table>");
     EXPECT_EQ(11, H(cells[1]));
     EXPECT_EQ(10, H(cells[2]));
     EXPECT_EQ(10, H(cells[3]));
@@ -228,13 +228,13 @@ TEST_F(MarkupTableTest, CellBordersReverseTheTableColours)
     // Cell: 1 (border) + 4 (spacing) in; dark top and left, light bottom and right.
     EXPECT_EQ(blue, canvas.Pixel(5, 12));
     EXPECT_EQ(blue, canvas.Pixel(12, 5));
-    // The cell is 20 + 2 x 2 + 2 x 1 = 26 wide and high, and the table as
-    // wide as the 60 it is drawn in.
-    const int nCellRight = 5 + 50;  // widened: 60 less two borders and two spacings
+    // The cell is 20 + 2 x 2 + 2 x 1 = 26 wide and high; its column has a
+    // width, so the table does not widen it.
+    const int nCellRight = 5 + 26;
     const int nCellBottom = 5 + 26;
     EXPECT_EQ(red, canvas.Pixel(nCellRight, 12));
     EXPECT_EQ(red, canvas.Pixel(12, nCellBottom));
-    EXPECT_EQ(blue, canvas.Pixel(60, 12));  // the table's right edge
+    EXPECT_EQ(blue, canvas.Pixel(5 + 26 + 4 + 1, 12));  // the table's right edge
 }
 
 TEST_F(MarkupTableTest, ACellColourFillsItWithoutAnEffect)
