@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/MarkupLayoutSupport.h"
+#include "toolkit/LinkLauncher.h"
 #include "toolkit/MarkupExtent.h"
 
 #include <climits>
@@ -319,8 +320,18 @@ TEST_F(MarkupLinesTest, TabsMoveToTheNextStop)
         EXPECT_EQ(c.result, MarkupTabStop(c.x, 5, c.count, c.tab)) << c.x << " " << c.count << " " << c.tab;
 }
 
+// What the shell was asked to open by the test below.
+std::vector<std::wstring> g_opened;
+HINSTANCE RecordOpen(HWND, LPCWSTR, LPCWSTR lpFile, LPCWSTR, LPCWSTR, INT)
+{
+    g_opened.push_back(lpFile ? lpFile : L"");
+    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+}
+
 TEST_F(MarkupLinesTest, LinksAreNumberedFromZeroWithTheirKinds)
 {
+    g_opened.clear();
+    CLinkLauncher::SetOpener(&RecordOpen);
     CRecordingWindow window;
     drawer.SetNotify(window.m_hWnd, WM_USER + 101, 0);
     MeasureText(drawer, dc(), L"<a href=x>one</a> <a msg=y>two</a> <a>three</a> <a msg=m href=h>four</a>");
@@ -351,8 +362,10 @@ TEST_F(MarkupLinesTest, LinksAreNumberedFromZeroWithTheirKinds)
         CRecordingWindow::Message message;
         ASSERT_TRUE(window.Take(WM_USER + 101, &message));
         EXPECT_EQ(static_cast<WPARAM>(i), message.wParam);
-        EXPECT_EQ(expect[i].bAddress, drawer.FollowLink(static_cast<int>(i)) > 32);
+        EXPECT_EQ(expect[i].bAddress, drawer.FollowLink(static_cast<int>(i)) == 42);
     }
+    CLinkLauncher::SetOpener(NULL);
+    EXPECT_EQ((std::vector<std::wstring>{ L"x", L"h" }), g_opened);
 }
 
 TEST_F(MarkupLinesTest, EachDrawingPassStartsItsAreasAfresh)
