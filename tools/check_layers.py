@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # Fails when a source of a lower layer includes a header of a higher one, so
-# a wrong include shows in the suite before it shows as a link error.
+# a wrong include shows in the suite before it shows as a link error, or when
+# a header private to one class is included from outside its files.
 # Usage: check_layers.py TOP        checks the tree at TOP
 #        check_layers.py --self-test checks that the rule catches what it should
 import os
@@ -17,6 +18,14 @@ ALLOWED = {
     "toolkit": {"framework", "res"},
     "app": {"framework", "proxy", "net", "toolkit", "res"},
 }
+# Headers private to one class: only files whose path starts with one of the
+# prefixes may include them. The mark-up drawer keeps the state of a layout
+# pass (MarkupPass.h) and of a run (MarkupRun.h) to itself; its public face
+# is MarkupDrawer.h and the free readers beside it.
+PRIVATE = {
+    "toolkit/MarkupPass.h": ("toolkit/MarkupDrawer", "toolkit/MarkupPass", "toolkit/MarkupRun"),
+    "toolkit/MarkupRun.h": ("toolkit/MarkupPass", "toolkit/MarkupRun"),
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
@@ -29,8 +38,31 @@ def layer_of_include(top, source_dir, name):
     return None
 
 
-def check(top):
+def private_faults(top):
     faults = []
+    for base in list(ALLOWED) + ["tests", "bench"]:
+        for root, _, files in os.walk(os.path.join(top, base)):
+            for name in sorted(files):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(root, name)
+                rel = os.path.relpath(path, top).replace(os.sep, "/")
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    for number, line in enumerate(f, 1):
+                        m = INCLUDE.match(line)
+                        if not m:
+                            continue
+                        for header, owners in PRIVATE.items():
+                            target = os.path.normpath(os.path.join(root, m.group(1)))
+                            named = os.path.relpath(target, top).replace(os.sep, "/")
+                            if (m.group(1) == header or named == header) and not rel.startswith(owners):
+                                faults.append("%s:%d: includes %s, private to %s"
+                                              % (rel, number, header, ", ".join(owners)))
+    return faults
+
+
+def check(top):
+    faults = private_faults(top)
     for layer in ALLOWED:
         for root, _, files in os.walk(os.path.join(top, layer)):
             for name in sorted(files):
@@ -62,6 +94,8 @@ def self_test():
         write("framework/afx.h", "#pragma once\n")
         write("res/resource.h", "#pragma once\n")
         write("tests/Helper.h", "#pragma once\n")
+        write("toolkit/MarkupPass.h", "#pragma once\n")
+        write("toolkit/MarkupPassTable.cpp", '#include "toolkit/MarkupPass.h"\n')
         good = ('#include "afx.h"\n#include "resource.h"\n#include "A.h"\n'
                 '#include <windows.h>\n')
         write("proxy/Good.cpp", good + '#include "framework/A.h"\n')
@@ -72,7 +106,8 @@ def self_test():
                  ("net/Bad.h", '  #  include "app/A.h"\n'),
                  ("toolkit/Bad.cpp", '#include "proxy/A.h"\n'),
                  ("framework/root/Bad.cpp", '#include "../../toolkit/A.h"\n'),
-                 ("app/Bad.cpp", '#include "tests/Helper.h"\n')]
+                 ("app/Bad.cpp", '#include "tests/Helper.h"\n'),
+                 ("tests/unit/Bad.cpp", '#include "toolkit/MarkupPass.h"\n')]
         faults = []
         for path, text in cases:
             write(path, text)

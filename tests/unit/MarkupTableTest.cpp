@@ -9,6 +9,23 @@
 
 namespace {
 
+// The box of the pixels of exactly one colour, right and bottom exclusive; empty when there are none.
+RECT BoxOf(const CMarkupCanvas& canvas, COLORREF cr)
+{
+    RECT rc = { canvas.Width(), canvas.Height(), 0, 0 };
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
+            if (canvas.Pixel(x, y) == cr) {
+                rc.left = std::min<LONG>(rc.left, x);
+                rc.top = std::min<LONG>(rc.top, y);
+                rc.right = std::max<LONG>(rc.right, x + 1);
+                rc.bottom = std::max<LONG>(rc.bottom, y + 1);
+            }
+    if (rc.right <= rc.left)
+        SetRectEmpty(&rc);
+    return rc;
+}
+
 class MarkupTableTest : public ::testing::Test
 {
 protected:
@@ -49,20 +66,8 @@ protected:
         canvas.Fill(RGB(255, 255, 255));
         DrawMeasured(drawer, dc(), 0, 0, nWidth > 0 ? nWidth : size.cx - 1, canvas.Height());
         std::vector<RECT> boxes;
-        for (int k = 0; k < nCells; ++k) {
-            RECT rc = { canvas.Width(), canvas.Height(), 0, 0 };
-            for (int y = 0; y < canvas.Height(); ++y)
-                for (int x = 0; x < canvas.Width(); ++x)
-                    if (canvas.Pixel(x, y) == CellColour(k)) {
-                        rc.left = std::min<LONG>(rc.left, x);
-                        rc.top = std::min<LONG>(rc.top, y);
-                        rc.right = std::max<LONG>(rc.right, x + 1);
-                        rc.bottom = std::max<LONG>(rc.bottom, y + 1);
-                    }
-            if (rc.right <= rc.left)
-                SetRectEmpty(&rc);
-            boxes.push_back(rc);
-        }
+        for (int k = 0; k < nCells; ++k)
+            boxes.push_back(BoxOf(canvas, CellColour(k)));
         return boxes;
     }
     static int W(const RECT& rc) { return rc.right - rc.left; }
@@ -298,23 +303,6 @@ TEST_F(MarkupTableTest, CellTextIsAlignedInTheWidenedCell)
     DrawMeasured(drawer, dc(), 0, 0, 200, 300);
     const RECT box = AreaBox(drawer, 200, 300);
     EXPECT_EQ(200 - w, box.left);
-}
-
-// The box of the pixels of exactly one colour, right and bottom exclusive; empty when there are none.
-RECT BoxOf(const CMarkupCanvas& canvas, COLORREF cr)
-{
-    RECT rc = { canvas.Width(), canvas.Height(), 0, 0 };
-    for (int y = 0; y < canvas.Height(); ++y)
-        for (int x = 0; x < canvas.Width(); ++x)
-            if (canvas.Pixel(x, y) == cr) {
-                rc.left = std::min<LONG>(rc.left, x);
-                rc.top = std::min<LONG>(rc.top, y);
-                rc.right = std::max<LONG>(rc.right, x + 1);
-                rc.bottom = std::max<LONG>(rc.bottom, y + 1);
-            }
-    if (rc.right <= rc.left)
-        SetRectEmpty(&rc);
-    return rc;
 }
 
 std::string Str(const RECT& rc)
