@@ -103,8 +103,9 @@ TEST(MarkupHotTest, TrackingFollowsTheLinkUnderThePoint)
     const HCURSOR hHand = ::LoadCursorW(NULL, IDC_HAND);
     const BOOL bCursor = hHand != NULL;
     EXPECT_EQ(bCursor, drawer.TrackHotArea(links.On(0)));
-    if (bCursor)
+    if (bCursor) {
         EXPECT_EQ(hHand, ::GetCursor());
+    }
     EXPECT_EQ(bCursor, drawer.TrackHotArea(links.On(1)));  // the same link: no news
     EXPECT_FALSE(drawer.TrackHotArea(links.On(2)));        // no text: no hand
     EXPECT_FALSE(drawer.TrackHotArea(CDrawnLinks::Off()));
