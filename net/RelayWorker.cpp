@@ -248,11 +248,15 @@ bool StartUpstreamConnect(CRelayConnection* pBrowser)
     if (!bPending) {
         pUpstream->m_hConnectTimer = NULL;
     } else {
-        // From here on the completion owns both records.
+        // From here on the completion owns both records. A connect that
+        // succeeds at once on a socket that does not skip the port is already
+        // queued, and another thread may free the pair before this one reads
+        // a field: the mode is read before the call.
+        const bool bSkipPort = pUpstream->m_bSkipPort;
         DWORD nSent = 0;
         if (pfnConnectEx(upstream, reinterpret_cast<sockaddr*>(&address), sizeof(address), NULL, 0, &nSent,
                          &pUpstream->m_overlapped)) {
-            if (pUpstream->m_bSkipPort) {
+            if (bSkipPort) {
                 CPairLock lock(pUpstream);
                 KeepImmediateResult(pUpstream, 0);
             }

@@ -215,15 +215,20 @@ TEST_F(RelayServerTest, AuthRequiredIsHeldBackAndArmsTheRenewalOnlyAfterAnHour)
 
     struct Case
     {
-        RenewalTime lastRequest;
+        const char* name;
+        RenewalTime secondsAgo;  // of the last password request
         bool armed;
     };
+    // Both sides of the hour; the side short of it leaves ten seconds for
+    // the exchange before the relay reads the clock.
     const Case cases[] = {
-        { CurrentRenewalTime() - 3601, true },
-        { CurrentRenewalTime() - 60, false },
+        { "an hour and a second ago", 3601, true },
+        { "ten seconds short of an hour ago", 3590, false },
+        { "a minute ago", 60, false },
     };
     for (const Case& c : cases) {
-        g_lastPasswordRequestTime = c.lastRequest;
+        SCOPED_TRACE(c.name);
+        g_lastPasswordRequestTime = CurrentRenewalTime() - c.secondsAgo;
         size_t before = upstream.Heads().size();
         SOCKET s = Connect(m_port, 1500);
         ASSERT_NE(INVALID_SOCKET, s);
