@@ -408,17 +408,18 @@ TEST_F(IconButtonTest, AutomaticOutIconsAreGreyAndDarker)
     CProbeButton& button = m_buttons[0];
     RECT rc;
     GetClientRect(Item(0), &rc);
+    // From RGB(201, 41, 103): grey (299 x 201 + 587 x 41 + 114 x 103) / 1000 =
+    // 95; darker 201 - 50.25, 41 - 10.25 and 103 - 25.75, each truncated whole.
     struct
     {
         HICON out;
         COLORREF expect;
     } cases[] = {
-        { reinterpret_cast<HICON>(static_cast<INT_PTR>(CIconButton::ICON_AUTO_GRAY)),
-          CIconButton::GrayPixel(RGB(200, 40, 100)) },
-        { reinterpret_cast<HICON>(static_cast<INT_PTR>(CIconButton::ICON_AUTO_DARKER)), RGB(150, 30, 75) },
+        { reinterpret_cast<HICON>(static_cast<INT_PTR>(CIconButton::ICON_AUTO_GRAY)), RGB(95, 95, 95) },
+        { reinterpret_cast<HICON>(static_cast<INT_PTR>(CIconButton::ICON_AUTO_DARKER)), RGB(150, 30, 77) },
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(0u, button.SetIcon(MakeSolidIcon(RGB(200, 40, 100)), c.out));
+        ASSERT_EQ(0u, button.SetIcon(MakeSolidIcon(RGB(201, 41, 103)), c.out));
         CMemoryCanvas canvas(rc.right, rc.bottom, RGB(0, 255, 0));
         canvas.Draw(button, Item(0), 0);
         EXPECT_EQ(c.expect, canvas.At(rc.right / 2, rc.bottom / 2));
