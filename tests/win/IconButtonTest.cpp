@@ -408,17 +408,18 @@ TEST_F(IconButtonTest, AutomaticOutIconsAreGreyAndDarker)
     CProbeButton& button = m_buttons[0];
     RECT rc;
     GetClientRect(Item(0), &rc);
+    // From RGB(201, 41, 103): grey (299 x 201 + 587 x 41 + 114 x 103) / 1000 =
+    // 95; darker 201 - 50.25, 41 - 10.25 and 103 - 25.75, each truncated whole.
     struct
     {
         HICON out;
         COLORREF expect;
     } cases[] = {
-        { reinterpret_cast<HICON>(static_cast<INT_PTR>(CIconButton::ICON_AUTO_GRAY)),
-          CIconButton::GrayPixel(RGB(200, 40, 100)) },
-        { reinterpret_cast<HICON>(static_cast<INT_PTR>(CIconButton::ICON_AUTO_DARKER)), RGB(150, 30, 75) },
+        { reinterpret_cast<HICON>(static_cast<INT_PTR>(CIconButton::ICON_AUTO_GRAY)), RGB(95, 95, 95) },
+        { reinterpret_cast<HICON>(static_cast<INT_PTR>(CIconButton::ICON_AUTO_DARKER)), RGB(150, 30, 77) },
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(0u, button.SetIcon(MakeSolidIcon(RGB(200, 40, 100)), c.out));
+        ASSERT_EQ(0u, button.SetIcon(MakeSolidIcon(RGB(201, 41, 103)), c.out));
         CMemoryCanvas canvas(rc.right, rc.bottom, RGB(0, 255, 0));
         canvas.Draw(button, Item(0), 0);
         EXPECT_EQ(c.expect, canvas.At(rc.right / 2, rc.bottom / 2));
@@ -537,6 +538,51 @@ TEST_F(IconButtonDrawTest, FlatStatesBorderBackgroundAndIcon)
         EXPECT_EQ(k.background, c.At(23 + k.shift, 4 + k.shift));
         EXPECT_EQ(kIcon, c.At(55 + k.shift, 35 + k.shift));
         EXPECT_EQ(k.background, c.At(56 + k.shift, 36 + k.shift));
+    }
+}
+
+// A check box draws pressed while it is checked, held down or not: sunken,
+// in the in colour, with the in icon; its image does not take the pressed
+// offset.
+TEST_F(IconButtonTest, ACheckedCheckBoxDrawsPressed)
+{
+    MakeDialog({ BS_AUTOCHECKBOX }, L"");
+    const int kW = 80, kH = 40;
+    MoveWindow(Item(0), 5, 5, kW, kH, TRUE);
+    const COLORREF kBkIn = RGB(200, 0, 200), kBkOut = RGB(0, 200, 200), kIn = RGB(255, 0, 0), kOut = RGB(0, 0, 255);
+    CProbeButton& b = m_buttons[0];
+    b.SetColor(CIconButton::COLOR_BK_IN, kBkIn);
+    b.SetColor(CIconButton::COLOR_BK_OUT, kBkOut);
+    ASSERT_EQ(0u, b.SetIcon(MakeSolidIcon(kIn), MakeSolidIcon(kOut)));
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    struct
+    {
+        const char* name;
+        WPARAM check;
+        BOOL hover;
+        UINT state;
+        COLORREF topLeft, bottomRight, background, icon;
+    } cases[] = {
+        { "unchecked", BST_UNCHECKED, FALSE, 0, kBkOut, kBkOut, kBkOut, kOut },
+        { "checked", BST_CHECKED, FALSE, 0, shadow, light, kBkIn, kIn },
+        { "checked, hovered", BST_CHECKED, TRUE, 0, shadow, light, kBkIn, kIn },
+        { "unchecked, held down", BST_UNCHECKED, TRUE, ODS_SELECTED, shadow, light, kBkIn, kIn },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Send(0, BM_SETCHECK, k.check);
+        b.m_bMouseOnButton = k.hover;
+        CMemoryCanvas c(kW, kH, RGB(1, 2, 3));
+        c.Draw(b, Item(0), k.state);
+        EXPECT_EQ(k.topLeft, c.At(0, 0));
+        EXPECT_EQ(k.topLeft, c.At(40, 0));
+        EXPECT_EQ(k.bottomRight, c.At(79, 39));
+        EXPECT_EQ(k.bottomRight, c.At(40, 39));
+        EXPECT_EQ(k.background, c.At(4, 4));
+        // Centred, 32 x 32 at (24, 4), not shifted.
+        EXPECT_EQ(k.icon, c.At(24, 4));
+        EXPECT_EQ(k.icon, c.At(55, 35));
+        EXPECT_EQ(k.background, c.At(56, 36));
     }
 }
 
