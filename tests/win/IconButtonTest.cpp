@@ -2,7 +2,7 @@
 // dialog manager's messages, the check state, clicks, hover and focus; and
 // DrawItem on a memory DC, read back pixel by pixel, for each state.
 #include "toolkit/IconButton.h"
-#include "app/LinkOpener.h"
+#include "tests/support/LinkNotes.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -102,35 +102,18 @@ private:
     HGDIOBJ m_hOld;
 };
 
-BOOL CaptureSeenUrl(SHELLEXECUTEINFOW* pInfo);
-std::wstring g_strSeenUrl, g_strSeenVerb;
-int g_nSeenShow = 0, g_nUrlsOpened = 0;
-ULONG g_nSeenMask = 0;
-
-BOOL CaptureSeenUrl(SHELLEXECUTEINFOW* pInfo)
-{
-    ++g_nUrlsOpened;
-    g_strSeenUrl = pInfo->lpFile ? pInfo->lpFile : L"";
-    g_strSeenVerb = pInfo->lpVerb ? pInfo->lpVerb : L"";
-    g_nSeenShow = pInfo->nShow;
-    g_nSeenMask = pInfo->fMask;
-    return TRUE;
-}
-
 class IconButtonTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         InitTestControls();
-        CIconButton::SetUrlOpener(&CaptureSeenUrl);
-        g_nUrlsOpened = 0;
+        ASSERT_TRUE(m_notes.Entered());
     }
     void TearDown() override
     {
         if (m_dialog.GetSafeHwnd())
             m_dialog.DestroyWindow();
-        CIconButton::SetUrlOpener(NULL);
     }
 
     // A dialog with the given button styles (ids kFirstId...), then an edit.
@@ -161,6 +144,8 @@ protected:
         PumpUntil([] { return false; }, 100);
     }
 
+    // The test program's opener notes the pages opened in this directory.
+    CLinkNotesDir m_notes{ L"icon-button" };
     CClickDialog m_dialog;
     CProbeButton m_buttons[4];
 };
@@ -265,33 +250,24 @@ TEST_F(IconButtonTest, ClickOpensTheUrlThroughTheOpener)
     MakeDialog({ BS_PUSHBUTTON });
     m_buttons[0].SetUrl(L"http://127.0.0.1:9/page");
     Send(0, BM_CLICK);
-    EXPECT_EQ(1, g_nUrlsOpened);
-    EXPECT_EQ(L"http://127.0.0.1:9/page", g_strSeenUrl);
-    EXPECT_EQ(L"open", g_strSeenVerb);
-    EXPECT_EQ(SW_SHOWMAXIMIZED, g_nSeenShow);
-    EXPECT_TRUE(g_nSeenMask & SEE_MASK_FLAG_NO_UI);
+    std::vector<CLinkNote> notes = CLinkNotesDir::Notes();
+    ASSERT_EQ(1u, notes.size());
+    EXPECT_EQ("http://127.0.0.1:9/page", notes[0].file);
+    EXPECT_EQ("open", notes[0].operation);
+    EXPECT_EQ(SW_SHOWMAXIMIZED, notes[0].nShow);
+    EXPECT_EQ(reinterpret_cast<UINT_PTR>(Item(0)), notes[0].owner);
     EXPECT_EQ(1, m_dialog.m_nClicks[0]);
 }
 
 TEST_F(IconButtonTest, TheTestBuildsLinkOpenerRecordsThePage)
 {
     MakeDialog({ BS_PUSHBUTTON });
-    DeleteFileW(LINK_RECORD_FILE);
-    CIconButton::SetUrlOpener(&ShellExecuteLink);
     m_buttons[0].SetUrl(L"http://127.0.0.1:9/map");
     Send(0, BM_CLICK);
-    HANDLE h =
-        CreateFileW(LINK_RECORD_FILE, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h);
-    char buf[512] = {};
-    DWORD n = 0;
-    ReadFile(h, buf, sizeof(buf) - 1, &n, NULL);
-    CloseHandle(h);
-    DeleteFileW(LINK_RECORD_FILE);
     char expect[128];
     snprintf(expect, sizeof(expect), "open\thttp://127.0.0.1:9/map\t\t\t%d\t%llx\r\n", SW_SHOWMAXIMIZED,
              static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(Item(0))));
-    EXPECT_STREQ(expect, buf);
+    EXPECT_EQ(expect, CLinkNotesDir::Raw());
 }
 
 TEST_F(IconButtonTest, LongNamesAreCutNeverOverrun)

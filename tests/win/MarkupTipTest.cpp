@@ -3,9 +3,9 @@
 // its window, and that showing and hiding it a thousand times costs no
 // handles. The timers are fired by the test (a timer is fired only when the
 // tip had armed it), except where a test times the tip's own clock.
-#include "toolkit/LinkLauncher.h"
 #include "toolkit/MarkupTip.h"
 #include "resource.h"
+#include "tests/support/LinkNotes.h"
 #include "tests/e2e/ScreenPixels.h"
 #include "tests/win/WinTestSupport.h"
 
@@ -567,21 +567,13 @@ TEST_F(MarkupTipTest, HalfTransparentTipBlendsOverTheScreenAndCastsALighterShado
 }
 
 // Links the tip followed, through the opener hook.
-std::vector<std::wstring> g_opened;
-HINSTANCE RecordOpen(HWND, LPCWSTR, LPCWSTR pszFile, LPCWSTR, LPCWSTR, INT)
-{
-    g_opened.push_back(pszFile ? pszFile : L"");
-    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
-}
-
 class MarkupTipLinkTest : public MarkupTipTest
 {
 protected:
     void SetUp() override
     {
         MarkupTipTest::SetUp();
-        CLinkLauncher::SetOpener(&RecordOpen);
-        g_opened.clear();
+        ASSERT_TRUE(m_notes.Entered());
         // The cursor goes onto the tip to reach its link: the tip must stay.
         ToolTipInfo info;
         info.sText = kText;
@@ -589,10 +581,13 @@ protected:
         info.nBehaviour = TIPBEHAVIOUR_OVER_TIP_KEEPS;
         m_tip.AddToolInfo(Item(kAlpha), info);
     }
-    void TearDown() override
+    // What the test program's opener noted of the links followed.
+    static std::vector<std::string> Opened()
     {
-        CLinkLauncher::SetOpener(NULL);
-        MarkupTipTest::TearDown();
+        std::vector<std::string> files;
+        for (const CLinkNote& note : CLinkNotesDir::Notes())
+            files.push_back(note.file);
+        return files;
     }
 
     // Shows the tip; the screen point of the link's middle and of a word
@@ -617,6 +612,7 @@ protected:
     }
 
     static const wchar_t kText[];
+    CLinkNotesDir m_notes{ L"markup-tip-link" };
 };
 const wchar_t MarkupTipLinkTest::kText[] = L"Go <a href=\"http://127.0.0.1/tip\">here</a> now";
 
@@ -626,9 +622,9 @@ TEST_F(MarkupTipLinkTest, ClickOnTheLinkFollowsItAndEveryClickHides)
     {
         const char* what;
         bool bOnLink;
-        std::vector<std::wstring> opened;
+        std::vector<std::string> opened;
     } cases[] = {
-        { "on the link", true, { L"http://127.0.0.1/tip" } },
+        { "on the link", true, { "http://127.0.0.1/tip" } },
         { "beside it", false, {} },
     };
     HWND hAlpha = Item(kAlpha)->GetSafeHwnd();
@@ -638,9 +634,9 @@ TEST_F(MarkupTipLinkTest, ClickOnTheLinkFollowsItAndEveryClickHides)
         ASSERT_TRUE(ShowLink(ptLink, ptBeside));
         POINT pt = c.bOnLink ? ptLink : ptBeside;
         ::SetCursorPos(pt.x, pt.y);
-        g_opened.clear();
+        CLinkNotesDir::Clear();
         Relay(hAlpha, WM_LBUTTONDOWN, MK_LBUTTON, pt);
-        EXPECT_EQ(c.opened, g_opened);
+        EXPECT_EQ(c.opened, Opened());
         EXPECT_FALSE(Visible());
     }
 }
