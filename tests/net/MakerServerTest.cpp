@@ -245,8 +245,7 @@ TEST_F(MakerServerTest, TestSectionDefaultsFromTheServer)
           DEFAULT_TEST_VALUE },
         { "server gone", "close", "", DEFAULT_TEST_URL, DEFAULT_TEST_VALUE },
     };
-    PFN_FETCH_TEST_DEFINITION pfnSaved = g_pfnFetchTestDefinition;
-    g_pfnFetchTestDefinition = FetchTestDefinition;
+    CScopedOverride<PFN_FETCH_TEST_DEFINITION> fetch(g_pfnFetchTestDefinition, FetchTestDefinition);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.mode != NULL)
@@ -263,7 +262,6 @@ TEST_F(MakerServerTest, TestSectionDefaultsFromTheServer)
         EXPECT_STREQ(c.url ? c.url : "http://kept/", test.m_szURL);
         EXPECT_STREQ(c.value ? c.value : "kept", test.m_szCorrectValue);
     }
-    g_pfnFetchTestDefinition = pfnSaved;
 }
 
 }  // namespace
