@@ -23,6 +23,6 @@ bool HandleStartReply(const CStringA& strReply, CWnd* pOwner)
         CPushMessage dialog(reply.strCaption.GetString(), reply.nMessageType, reply.strMessage.GetString());
         dialog.DoModal();
     }
-    ApplyStartReply(reply, CurrentRenewalTime());
+    ApplyStartReply(reply, CurrentRenewalTime(), GetCheckInState());
     return true;
 }

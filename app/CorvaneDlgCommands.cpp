@@ -3,7 +3,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/CorvaneMessages.h"
-#include "app/LinkOpener.h"
+#include "toolkit/LinkOpener.h"
 #include "app/ProgressDialog.h"
 #include "app/PushMessage.h"
 #include "app/ReplaceDialog.h"

@@ -1,26 +1,18 @@
 // The server message dialog of the check-in reply and its exit and web-site buttons.
 #include "app/PushMessage.h"
 
-#include "app/LinkOpener.h"
-
 #include "app/CorvaneMessages.h"
 #include "res/dialogs_server.h"
+#include "toolkit/LinkOpener.h"
 
 #include <wchar.h>
 
 namespace {
 
-void ShellOpenLink(HWND hOwner, LPCWSTR pszUrl)
-{
-    ShellOpenLink(hOwner, L"open", pszUrl, NULL, NULL, SW_SHOW);
-}
-
 const int kLineLength = 50;
 const int kMaxSplitLength = 306;
 
 }  // namespace
-
-CPushMessage::PFN_OPEN_LINK CPushMessage::s_pfnOpenLink = ShellOpenLink;
 
 BEGIN_MESSAGE_MAP(CPushMessage, CDialog)
 ON_BN_CLICKED(IDC_PUSH_EXIT, &CPushMessage::OnBnClickedExit)
@@ -111,8 +103,7 @@ void CPushMessage::OnCancel()
 
 void CPushMessage::OnOfficialWebSite()
 {
-    if (s_pfnOpenLink != NULL)
-        s_pfnOpenLink(m_hWnd, MAKER_HOME_PAGE);
+    ShellOpenLink(m_hWnd, L"open", MAKER_HOME_PAGE, NULL, NULL, SW_SHOW);
 }
 
 int CPushMessage::SplitLines(LPCWSTR pszText, CString& strFirst, CString& strSecond)

@@ -18,11 +18,6 @@ public:
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    // How the web-site button opens a page (the shell's "open" verb); a
-    // test replaces it so that no browser starts.
-    typedef void (*PFN_OPEN_LINK)(HWND hOwner, LPCWSTR pszUrl);
-    static PFN_OPEN_LINK s_pfnOpenLink;
-
     // The text's lines as painted: two when it is longer than 50 and
     // shorter than 306 characters (cut at character 50), else one.
     static int SplitLines(LPCWSTR pszText, CString& strFirst, CString& strSecond);

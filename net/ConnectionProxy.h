@@ -4,6 +4,14 @@
 
 #include "net/HideState.h"
 
+#include <wininet.h>
+
+// Where the options go: InternetSetOptionW. A test puts a recorder here, as
+// not every platform keeps the options whole to be read back.
+typedef BOOL(WINAPI* PFN_INTERNET_SET_OPTION)(HINTERNET hInternet, DWORD dwOption, LPVOID lpBuffer,
+                                              DWORD dwBufferLength);
+extern PFN_INTERNET_SET_OPTION g_pfnInternetSetOption;
+
 // Points the current connection at the endpoint for http and https, with
 // local addresses bypassed; sets m_bHidden on success.
 bool SetBrowserProxy(CHideState& state, CProxy endpoint);

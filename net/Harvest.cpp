@@ -7,6 +7,7 @@
 #include "net/TestDriver.h"
 #include "proxy/ProxyFile.h"
 #include "proxy/ProxySort.h"
+#include "proxy/TabStdioFile.h"
 
 namespace {
 volatile LONG s_nHarvestRunning = 0;
@@ -21,6 +22,12 @@ void PostToMainWindow(UINT nMessage, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 bool HarvestProxies(CProxyList& list)
+{
+    CTabStdioFile resultFile;
+    return HarvestProxies(list, resultFile);
+}
+
+bool HarvestProxies(CProxyList& list, CTabStdioFile& resultFile)
 {
     RenewExclusionList();
 
@@ -44,7 +51,14 @@ bool HarvestProxies(CProxyList& list)
     list.RemoveAll();
     list.AddTail(&harvested);
     SortProxyList(list, PROXY_SORT_SPEED, true);
-    WriteProxyFile(list, HARVEST_RESULT_FILE);
+    // The rows must show the list that is now in place, whatever the write
+    // gives: a file that cannot be written (a full disk) is not shown, as
+    // the harvest has no window of its own.
+    try {
+        WriteProxyFile(list, HARVEST_RESULT_FILE, resultFile);
+    } catch (CException* e) {
+        e->Delete();
+    }
 
     PostToMainWindow(WM_REFRESH_PROXY_LIST, 0, 0);
     return true;

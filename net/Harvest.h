@@ -5,11 +5,17 @@
 #include "afx.h"
 #include "proxy/Proxy.h"
 
+class CTabStdioFile;
+
 #define HARVEST_RESULT_FILE L"AdminFile\\availProxyList.txt"
 
 // The harvest driver; runs on a thread of its own and replaces list (the
-// global list when HarvestThreadProc runs it) by what passed. Always true.
+// global list when HarvestThreadProc runs it) by what passed, writes it to
+// HARVEST_RESULT_FILE and asks the main window to show it, even when the
+// file could not be written. Always true.
 bool HarvestProxies(CProxyList& list);
+// The same, writing the file through the given (closed) file object.
+bool HarvestProxies(CProxyList& list, CTabStdioFile& resultFile);
 
 // HarvestProxies on the global list; no argument. Clears the running flag
 // when it ends.

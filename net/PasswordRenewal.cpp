@@ -4,9 +4,6 @@
 #include <stdlib.h>
 #include <time.h>
 
-RenewalTime g_nextPasswordTime = 0;
-std::atomic<RenewalTime> g_lastPasswordRequestTime{ 0 };
-
 namespace {
 const RenewalTime kOneDay = 86400;
 const RenewalTime kOneHour = 3600;
@@ -18,15 +15,15 @@ UINT PasswordCheckDelay(RenewalTime now, RenewalTime& nextPasswordTime, RenewalT
     if (now <= nextPasswordTime)
         return 0;
     nextPasswordTime += kOneDay;
-    if (now <= lastPasswordRequestTime + kOneHour)
+    if (!RenewalPauseOver(now, lastPasswordRequestTime))
         return 0;
     srand(static_cast<unsigned>(now));
     return static_cast<UINT>(rand() % 30 + 1) * kOneMinuteMs;
 }
 
-void NotePasswordRequest(RenewalTime now, std::atomic<RenewalTime>& lastPasswordRequestTime)
+bool RenewalPauseOver(RenewalTime now, RenewalTime lastPasswordRequestTime)
 {
-    lastPasswordRequestTime = now;
+    return now > lastPasswordRequestTime + kOneHour;
 }
 
 RenewalTime CurrentRenewalTime()

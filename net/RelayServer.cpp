@@ -2,7 +2,6 @@
 #include "net/RelayServer.h"
 
 #include "net/ProxyAuthorization.h"
-#include "net/ServerRequest.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -135,20 +134,6 @@ bool CRelayServer::Start()
         return false;
     }
     return true;
-}
-
-bool SetRelayCredentials(const char* pszUser)
-{
-    if (pszUser == nullptr)
-        return false;
-    return g_relayServer.SetCredentials(pszUser, g_szProxyPassword);
-}
-
-bool StartRelayServer(const char* pszUser, const char* pszPassword)
-{
-    g_relayServer.SetCredentials(pszUser, pszPassword);
-    g_pfnSetRelayCredentials = SetRelayCredentials;
-    return g_relayServer.Start();
 }
 
 namespace {

@@ -3,9 +3,9 @@
 // of pairs.
 #include "net/RelayServer.h"
 
+#include "net/CheckInState.h"
 #include "net/RelayCompletionMode.h"
 #include "net/WorkerMessages.h"
-#include "net/PasswordRenewal.h"
 #include "net/ProxyAuthorization.h"
 
 #include <mswsock.h>
@@ -76,7 +76,6 @@ void KeepImmediateResult(CRelayConnection* pConnection, DWORD nBytes)
 
 const char* const kMethods[] = { "OPTIONS", "GET", "HEAD", "POST", "PUT", "DELETE", "TRACE", "CONNECT" };
 const char kAuthRequired[] = "407 Proxy Authentication Required";
-const __int64 kRenewalPause = 3600;
 
 // Closes the record's socket once; the caller holds the pair's lock.
 void CloseSocketOnce(CRelayConnection* pConnection)
@@ -119,11 +118,10 @@ bool PostRelaySend(CRelayConnection* pConnection)
 // record is to be closed now (its peer is already gone).
 bool HoldBackAuthRequired(CRelayConnection* pConnection)
 {
-    RenewalTime now = CurrentRenewalTime();
     // Only the window's own thread may set its timers: the main window arms
     // timer 3 when this message arrives.
     HWND hMainWnd = g_hMainWnd;
-    if (now - g_lastPasswordRequestTime.load() > kRenewalPause && hMainWnd != NULL)
+    if (GetCheckInState().RenewalPauseOver(CurrentRenewalTime()) && hMainWnd != NULL)
         PostMessageW(hMainWnd, WM_RENEW_PASSWORD_NOW, 0, 0);
 
     CPairLock lock(pConnection);
@@ -248,11 +246,15 @@ bool StartUpstreamConnect(CRelayConnection* pBrowser)
     if (!bPending) {
         pUpstream->m_hConnectTimer = NULL;
     } else {
-        // From here on the completion owns both records.
+        // From here on the completion owns both records. A connect that
+        // succeeds at once on a socket that does not skip the port is already
+        // queued, and another thread may free the pair before this one reads
+        // a field: the mode is read before the call.
+        const bool bSkipPort = pUpstream->m_bSkipPort;
         DWORD nSent = 0;
         if (pfnConnectEx(upstream, reinterpret_cast<sockaddr*>(&address), sizeof(address), NULL, 0, &nSent,
                          &pUpstream->m_overlapped)) {
-            if (pUpstream->m_bSkipPort) {
+            if (bSkipPort) {
                 CPairLock lock(pUpstream);
                 KeepImmediateResult(pUpstream, 0);
             }

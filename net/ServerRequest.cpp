@@ -1,4 +1,4 @@
-// The pieces of every request to the maker's server and the values its replies hand out.
+// The pieces of every request to the maker's server and the reading of its replies.
 #include "net/ServerRequest.h"
 
 #include "net/FileVersionInfo.h"
@@ -8,11 +8,6 @@
 #include "proxy/Settings.h"
 
 #include <string.h>
-
-char g_szProxyPassword[PROXY_PASSWORD_SIZE];
-int g_nRealCountry = -1;
-char g_szRealIP[16];
-PFN_SET_RELAY_CREDENTIALS g_pfnSetRelayCredentials = NULL;
 
 CStringA GetServerUrl(const char* pszPath)
 {
@@ -98,15 +93,12 @@ bool ParsePasswordReply(const char* pReply, size_t nLength, CStringA& strPasswor
     return true;
 }
 
-bool ApplyPasswordReply(const CStringA& strReply, const char* pszProxyUser)
+bool ApplyPasswordReply(const CStringA& strReply, const char* pszProxyUser, CCheckInState& state)
 {
     CStringA strPassword;
     if (!ParsePasswordReply(strReply.GetString(), (size_t)strReply.GetLength(), strPassword))
         return false;
-    memcpy(g_szProxyPassword, strPassword.GetString(), (size_t)strPassword.GetLength() + 1);
-    if (g_pfnSetRelayCredentials != NULL)
-        g_pfnSetRelayCredentials(pszProxyUser);
-    return true;
+    return state.SetProxyPassword(strPassword, pszProxyUser);
 }
 
 bool RequestProxyPassword()
@@ -118,7 +110,7 @@ bool RequestProxyPassword()
 
     CStringA strReply;
     HttpPost(GetServerUrl(SERVER_START_PATH), BuildStartBody(pszMac, strVersion, OPERATION_RENEW_PASSWORD), strReply);
-    return ApplyPasswordReply(strReply, pszUser);
+    return ApplyPasswordReply(strReply, pszUser, GetCheckInState());
 }
 
 void FetchTestDefinition(CStringA& strReply)

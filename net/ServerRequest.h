@@ -1,8 +1,9 @@
-// The exchanges with the maker's server, the values its check-in reply hands
-// out, and the pieces of every request.
+// The exchanges with the maker's server and the pieces of every request; the
+// values its replies hand out are kept in net/CheckInState.h.
 #pragma once
 
 #include "afx.h"
+#include "net/CheckInState.h"
 
 #include <stddef.h>
 
@@ -16,15 +17,6 @@ class CSettingCountryItem;
 #define OPERATION_CHECK_IN 1
 #define OPERATION_RETRIEVE 4
 #define OPERATION_RENEW_PASSWORD 5
-
-#define PROXY_PASSWORD_SIZE 64
-
-// Values of the check-in reply, written on the user-interface thread. The
-// renewal time g_nextPasswordTime lives with the password timers
-// (net/PasswordRenewal.h).
-extern char g_szProxyPassword[PROXY_PASSWORD_SIZE];  // at most 63 characters
-extern int g_nRealCountry;                           // country index, -1 when not known
-extern char g_szRealIP[16];                          // dotted address, empty when not known
 
 // The ProductVersion of the program's own version resource in the ANSI code
 // page; empty when it cannot be read.
@@ -45,20 +37,16 @@ bool FindMarkedValue(const char* pReply, size_t nLength, const char* pszStart, c
 // or it does not fit PROXY_PASSWORD_SIZE with its NUL.
 bool ParsePasswordReply(const char* pReply, size_t nLength, CStringA& strPassword);
 
-// Timer 3: asks the server for a new relay password and hands it to the
-// relay. False, with the old password left in use, when the reply has none.
+// Timer 3: asks the server for a new relay password and sets it in the
+// process's check-in record, which hands it to the relay. False, with the old
+// password left in use, when the reply has none.
 bool RequestProxyPassword();
 
-// The renewal on a reply already received; what RequestProxyPassword does
-// after its request.
-bool ApplyPasswordReply(const CStringA& strReply, const char* pszProxyUser);
+// The renewal on a reply already received, into the given record; what
+// RequestProxyPassword does after its request.
+bool ApplyPasswordReply(const CStringA& strReply, const char* pszProxyUser, CCheckInState& state);
 
 // Fetches the maker's test definition (testurl.txt) for the test section's
 // defaults; strReply stays empty when the server cannot be reached. Fits
 // PFN_FETCH_TEST_DEFINITION of proxy/Settings.h.
 void FetchTestDefinition(CStringA& strReply);
-
-// Hands the proxy user name and the new g_szProxyPassword to the relay after
-// a renewal; set by whoever owns the relay record.
-typedef bool (*PFN_SET_RELAY_CREDENTIALS)(const char* pszUser);
-extern PFN_SET_RELAY_CREDENTIALS g_pfnSetRelayCredentials;

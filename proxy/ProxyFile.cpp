@@ -62,6 +62,11 @@ BOOL ReadProxyFile(CProxyList& list, LPCTSTR pszPath, BOOL bReplace)
 BOOL WriteProxyFile(const CProxyList& list, LPCTSTR pszPath)
 {
     CTabStdioFile file;
+    return WriteProxyFile(list, pszPath, file);
+}
+
+BOOL WriteProxyFile(const CProxyList& list, LPCTSTR pszPath, CTabStdioFile& file)
+{
     if (!file.Open(pszPath, CFile::modeCreate | CFile::modeReadWrite | CFile::typeText))
         return FALSE;
     POSITION pos = list.GetHeadPosition();

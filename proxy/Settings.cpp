@@ -129,7 +129,16 @@ bool LoadSettings(CSettings& settings)
 bool SaveSettingsFile(CSettings& settings, LPCTSTR pszPath)
 {
     CTabStdioFile file;
-    if (!file.Open(pszPath, CFile::modeCreate | CFile::modeReadWrite | CFile::typeText))
+    return SaveSettingsFile(settings, pszPath, file);
+}
+
+bool SaveSettingsFile(CSettings& settings, LPCTSTR pszPath, CTabStdioFile& file)
+{
+    // The whole file is written beside the old one, which it replaces only
+    // once complete: a write that fails part-way (a full disk) would leave
+    // a short file whose later sections take their defaults at the next start.
+    const CString strNewPath = CString(pszPath) + SETTINGS_NEW_FILE_SUFFIX;
+    if (!file.Open(strNewPath, CFile::modeCreate | CFile::modeReadWrite | CFile::typeText))
         return false;
     try {
         for (int i = 0; i < SETTING_SECTION_COUNT; ++i) {
@@ -139,8 +148,13 @@ bool SaveSettingsFile(CSettings& settings, LPCTSTR pszPath)
         }
         file.Close();
     } catch (CException* e) {
-        // A file that could not be written whole is reported as not saved.
         e->Delete();
+        file.Abort();
+        ::DeleteFileW(strNewPath);
+        return false;
+    }
+    if (!::MoveFileExW(strNewPath, pszPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ::DeleteFileW(strNewPath);
         return false;
     }
     return true;

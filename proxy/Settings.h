@@ -7,6 +7,8 @@
 class CTabStdioFile;
 
 #define SETTINGS_FILE_NAME _T("setting.crv")
+// A save writes the whole file under this name beside the old one first.
+#define SETTINGS_NEW_FILE_SUFFIX _T(".new")
 
 // Built-in test page and the text it must contain, used until the maker's
 // test definition says otherwise.
@@ -175,5 +177,9 @@ CSettings& InitSettings();
 // setting.crv and the country table's count).
 bool SettingsFileExists(LPCTSTR pszPath);
 bool LoadSettingsFile(CSettings& settings, LPCTSTR pszPath, int nCountryCount);
+// False, with the file as it was, when the settings could not be written
+// whole or could not take the old file's place.
 bool SaveSettingsFile(CSettings& settings, LPCTSTR pszPath);
+// The same, writing through the given (closed) file object.
+bool SaveSettingsFile(CSettings& settings, LPCTSTR pszPath, CTabStdioFile& file);
 void SetDefaultSettings(CSettings& settings, int nCountryCount);

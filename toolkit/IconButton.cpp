@@ -2,13 +2,13 @@
 // setters of its look and behaviour.
 #include "toolkit/IconButton.h"
 
+#include "toolkit/LinkOpener.h"
+
 #include <mmsystem.h>
 #include <string.h>
 #include <wchar.h>
 
 namespace {
-
-CIconButton::UrlOpener g_pfnUrlOpener = NULL;
 
 // Copies at most nMax - 1 characters and always ends the copy.
 void CopyName(WCHAR* pDest, LPCWSTR pSrc, size_t nMax)
@@ -45,11 +45,6 @@ bool ReadBitmapSize(HBITMAP hBitmap, int* pcx, int* pcy)
 }
 
 }  // namespace
-
-void CIconButton::SetUrlOpener(UrlOpener pfnOpener)
-{
-    g_pfnUrlOpener = pfnOpener;
-}
 
 CIconButton::CIconButton()
     : m_bShowDisabledBitmap(TRUE),
@@ -328,8 +323,6 @@ void CIconButton::OpenUrl()
     sei.lpVerb = L"open";
     sei.lpFile = m_szUrl;
     sei.nShow = SW_SHOWMAXIMIZED;
-    if (g_pfnUrlOpener)
-        g_pfnUrlOpener(&sei);
-    else
-        ::ShellExecuteExW(&sei);
+    // The build's opener: the loopback and test programs only note the page.
+    ShellExecuteLink(&sei);
 }

@@ -43,11 +43,6 @@ public:
         MAX_NAME = 260
     };  // characters of a URL or sound name, with its end
 
-    // How a click opens the button's page. The program installs its build's
-    // link opener; with none installed the shell's ShellExecuteExW opens it.
-    typedef BOOL (*UrlOpener)(SHELLEXECUTEINFOW* pInfo);
-    static void SetUrlOpener(UrlOpener pfnOpener);
-
     CIconButton();
     ~CIconButton() override;
 

@@ -13,8 +13,10 @@ COLORREF CIconButton::DimColor(COLORREF cr, double dFactor)
 {
     if (dFactor > 1.0)
         return cr;
-    int r = GetRValue(cr), g = GetGValue(cr), b = GetBValue(cr);
-    return RGB(r - static_cast<int>(dFactor * r), g - static_cast<int>(dFactor * g), b - static_cast<int>(dFactor * b));
+    // c - f x c truncated as a whole, as DarkenColor takes c x 0.75: truncating
+    // the dimmed part alone would round white up to 192 instead of 191.
+    const double r = GetRValue(cr), g = GetGValue(cr), b = GetBValue(cr);
+    return RGB(static_cast<int>(r - dFactor * r), static_cast<int>(g - dFactor * g), static_cast<int>(b - dFactor * b));
 }
 
 COLORREF CIconButton::DarkerPixel(COLORREF cr)

@@ -1,9 +1,9 @@
 // Hot areas of CMarkupDrawer: the hyperlink under a point, the hot link with
-// its notification and hand cursor, following a link (through CLinkLauncher,
-// so the build chooses how), and the animation ticks.
+// its notification and hand cursor, following a link (through the build's
+// link opener), and the animation ticks.
 #include "toolkit/MarkupDrawer.h"
 
-#include "toolkit/LinkLauncher.h"
+#include "toolkit/LinkOpener.h"
 #include "toolkit/MarkupHot.h"
 
 #include <vector>
@@ -51,7 +51,8 @@ int CMarkupDrawer::FollowLink(int nIndex)
 
     FreeHandCursor();
     LoadHandCursor();
-    const int nResult = static_cast<int>(reinterpret_cast<INT_PTR>(CLinkLauncher::Open(area.sText)));
+    const int nResult =
+        static_cast<int>(reinterpret_cast<INT_PTR>(ShellOpenLink(NULL, L"open", area.sText, NULL, NULL, SW_SHOW)));
     if (nResult > 32)
         return nResult;
 
@@ -69,7 +70,7 @@ int CMarkupDrawer::FollowLink(int nIndex)
     if (ReadDefaultValue(hKey, sCommand) != ERROR_SUCCESS || sCommand.IsEmpty())
         return nResult;
     // Like WinExec: above 31 when the program started.
-    return CLinkLauncher::Start(CLinkLauncher::CommandWithUrl(sCommand, area.sText)) ? 33 : ERROR_FILE_NOT_FOUND;
+    return StartLinkCommand(CommandWithUrl(sCommand, area.sText)) ? 33 : ERROR_FILE_NOT_FOUND;
 }
 
 BOOL CMarkupDrawer::StepAnimations()

@@ -157,6 +157,12 @@ void CMarkupTip::SetBorder(COLORREF crBorder)
     m_nBorderWidth = m_nBorderHeight = m_hBorderBrush ? 1 : 0;
 }
 
+void CMarkupTip::SetFadeTimes(int nFadeIn, int nFadeOut)
+{
+    m_nTimeFadeIn = nFadeIn < 0 ? 0 : nFadeIn;
+    m_nTimeFadeOut = nFadeOut < 0 ? 0 : nFadeOut;
+}
+
 int CMarkupTip::GetToolCount() const
 {
     size_t n = 0;

@@ -110,6 +110,9 @@ public:
     void RelayEvent(MSG* pMsg);
     // A solid border of that colour, one pixel wide.
     void SetBorder(COLORREF crBorder);
+    // The period of one fade step in and out, in milliseconds; 0 (the
+    // default) shows or hides the tip at once.
+    void SetFadeTimes(int nFadeIn, int nFadeOut);
 
     // Read-only view of the registry: the number of tool records, and the
     // text of the record that covers the whole of hControl (FALSE if none).

@@ -80,6 +80,8 @@ void CMarkupTip::OnRelayedMouseMove(POINT ptScreen)
         m_hCurrentWnd = NULL;
         ::SetRectEmpty(&m_tiDisplayed.rcTool);
         KillTimer(TIPTIMER_SHOW);
+        // A tip queued behind a fading one would show over no tool at all.
+        m_bQueued = FALSE;
         StartHide();
         return;
     }
@@ -100,6 +102,11 @@ void CMarkupTip::OnRelayedMouseMove(POINT ptScreen)
             StartHide();
             return;
         }
+    } else {
+        // Onto another tool is off this one, as onto no tool: back here, the
+        // tip armed over there is re-armed for this tool and never shows on it.
+        m_hCurrentWnd = NULL;
+        ::SetRectEmpty(&m_tiDisplayed.rcTool);
     }
     SetNewToolTip(info, hTool);
 }

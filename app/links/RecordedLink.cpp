@@ -1,8 +1,8 @@
 // The loopback program and the tests note each link in links.log instead of
-// opening it.
-#include "app/LinkOpener.h"
+// opening it, and each command instead of starting it: nothing leaves the
+// machine, even when the note cannot be written.
+#include "toolkit/LinkOpener.h"
 
-#include <shellapi.h>
 #include <stdio.h>
 #include <wchar.h>
 
@@ -23,6 +23,19 @@ std::string Utf8(LPCWSTR psz)
     return s;
 }
 
+// Appends one line to the record; false when it could not be written whole.
+bool Note(LPCWSTR pszFile, const std::string& line)
+{
+    HANDLE h = CreateFileW(pszFile, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD nWritten = 0;
+    BOOL bWritten = WriteFile(h, line.data(), static_cast<DWORD>(line.size()), &nWritten, NULL);
+    CloseHandle(h);
+    return bWritten && nWritten == line.size();
+}
+
 }  // namespace
 
 HINSTANCE ShellOpenLink(HWND hWnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory,
@@ -33,15 +46,8 @@ HINSTANCE ShellOpenLink(HWND hWnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR 
              static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hWnd)));
     std::string line =
         Utf8(lpOperation) + "\t" + Utf8(lpFile) + "\t" + Utf8(lpParameters) + "\t" + Utf8(lpDirectory) + szTail;
-    HANDLE h = CreateFileW(LINK_RECORD_FILE, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, NULL);
-    if (h == INVALID_HANDLE_VALUE)
-        return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_ACCESSDENIED));
-    DWORD nWritten = 0;
-    WriteFile(h, line.data(), static_cast<DWORD>(line.size()), &nWritten, NULL);
-    CloseHandle(h);
-    // What the shell returns for success: a value above 32.
-    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+    // What the shell returns: above 32 for success.
+    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(Note(LINK_RECORD_FILE, line) ? 42 : SE_ERR_ACCESSDENIED));
 }
 
 BOOL ShellExecuteLink(SHELLEXECUTEINFOW* pInfo)
@@ -51,4 +57,11 @@ BOOL ShellExecuteLink(SHELLEXECUTEINFOW* pInfo)
     pInfo->hInstApp =
         ShellOpenLink(pInfo->hwnd, pInfo->lpVerb, pInfo->lpFile, pInfo->lpParameters, pInfo->lpDirectory, pInfo->nShow);
     return reinterpret_cast<INT_PTR>(pInfo->hInstApp) > 32;
+}
+
+BOOL StartLinkCommand(LPCWSTR pszCommandLine)
+{
+    if (pszCommandLine == NULL || *pszCommandLine == 0)
+        return FALSE;
+    return Note(LINK_START_RECORD_FILE, "start\t" + Utf8(pszCommandLine) + "\t\t\t0\t0\r\n") ? TRUE : FALSE;
 }

@@ -16,8 +16,7 @@
 //
 // Usage: bench_proxytest.exe <endpoint file> <latency ms>
 #include "bench/BenchFigure.h"
-#include "net/RelayServer.h"
-#include "net/ServerRequest.h"
+#include "net/CheckInState.h"
 #include "net/TestDriver.h"
 #include "net/TestTimings.h"
 #include "net/Worker.h"
@@ -292,8 +291,7 @@ int wmain(int argc, wchar_t** argv)
     strcpy(pTest->m_szCorrectValue, "engine");
     pTest->m_nTimeoutSeconds = 30;
     strcpy(GetSettings().GetMisc()->m_szProxyUser, "corvane");
-    strcpy(g_szProxyPassword, "bench");
-    g_relayServer.SetCredentials("corvane", "bench");
+    GetCheckInState().SetProxyPassword("bench", "corvane");
 
     printf("%zu endpoints, latency %.0f ms\n", endpoints.size(), dLatency * 1000);
     const int nIdleThreads = ThreadsOfThisProcess();

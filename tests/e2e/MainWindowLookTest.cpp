@@ -1,9 +1,10 @@
 // What the real program's main window shows on the screen: the shaded
 // command buttons with their icons above the captions, the plain button with
-// its icon beside the caption, and a shown tip balloon over the list. The
-// screen is read back pixel by pixel. With CORVANE_SCREENSHOT naming a file,
-// the tip test also writes the main window with its tip there as a bitmap
-// (tools/screenshot makes the README picture from it).
+// its icon beside the caption, each icon the resource its button is given,
+// and a shown tip balloon over the list. The screen is read back pixel by
+// pixel. With CORVANE_SCREENSHOT naming a file, the tip test also writes the
+// main window with its tip there as a bitmap (tools/screenshot makes the
+// README picture from it).
 #include "tests/e2e/CommandsFixture.h"
 #include "tests/e2e/ButtonFaces.h"
 #include "tests/e2e/TipOnScreen.h"
@@ -149,6 +150,74 @@ BalloonInk FindBalloonText(const ScreenShot& shot)
     return { w, text, border };
 }
 
+// An icon resource of the program as the program loads it (32 x 32, default
+// colours), drawn over black and over white: the pixels that come out alike
+// are its opaque ones, which a face must show as they are.
+struct IconPixels
+{
+    std::vector<POINT> at;
+    std::vector<COLORREF> colour;
+};
+
+IconPixels OpaqueIconPixels(HMODULE program, int id)
+{
+    IconPixels out;
+    HICON icon = static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+    if (icon == nullptr)
+        return out;
+    ScreenShot over[2];
+    const DWORD backgrounds[2] = { 0x00000000, 0x00FFFFFF };
+    for (int k = 0; k < 2; ++k) {
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = 32;
+        bi.bmiHeader.biHeight = -32;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        HDC mem = CreateCompatibleDC(nullptr);
+        HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (dib == nullptr) {
+            DeleteDC(mem);
+            break;
+        }
+        HGDIOBJ old = SelectObject(mem, dib);
+        DWORD* pixels = static_cast<DWORD*>(bits);
+        std::fill(pixels, pixels + 32 * 32, backgrounds[k]);
+        DrawIconEx(mem, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+        GdiFlush();
+        over[k].width = over[k].height = 32;
+        for (int i = 0; i < 32 * 32; ++i)
+            over[k].pixels.push_back(RGB((pixels[i] >> 16) & 0xFF, (pixels[i] >> 8) & 0xFF, pixels[i] & 0xFF));
+        SelectObject(mem, old);
+        DeleteObject(dib);
+        DeleteDC(mem);
+    }
+    DestroyIcon(icon);
+    if (over[1].pixels.size() != 32 * 32)
+        return out;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (over[0].At(x, y) == over[1].At(x, y)) {
+                out.at.push_back({ x, y });
+                out.colour.push_back(over[0].At(x, y));
+            }
+    return out;
+}
+
+// Opaque pixels of the icon that the shot does not show with the icon's
+// top-left corner at origin.
+int IconMismatches(const ScreenShot& shot, POINT origin, const IconPixels& icon)
+{
+    int n = 0;
+    for (size_t i = 0; i < icon.at.size(); ++i) {
+        const int x = origin.x + icon.at[i].x, y = origin.y + icon.at[i].y;
+        n += x < 0 || y < 0 || x >= shot.width || y >= shot.height || shot.At(x, y) != icon.colour[i];
+    }
+    return n;
+}
+
 class MainWindowLookTest : public CommandsTest
 {
 protected:
@@ -223,6 +292,52 @@ TEST_F(MainWindowLookTest, ButtonsShowTheirIconsOnTheirFaces)
             COLORREF face = GetSysColor(COLOR_BTNFACE);
             EXPECT_EQ(face, shot.At(6, 6));
             EXPECT_EQ(face, shot.At(w - 7, h - 7));
+        }
+    }
+}
+
+TEST_F(MainWindowLookTest, EachFaceShowsTheIconResourceItsTableNames)
+{
+    // The icon resources read from the program's file as data.
+    HMODULE module = LoadLibraryExW((TestProgramDir() + L"\\CorvaneTessalyLoopback.exe").c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(nullptr, module);
+    struct
+    {
+        int id;
+        int icon;
+        bool shaded;  // icon above the caption: centred, 3 from the top; else 3 from the left, centred
+    } buttons[] = {
+        { kGetProxyId, 160, true },  { kHideIPId, 186, true },  { kAutoHideIPId, 184, true },
+        { kTestSpeedId, 157, true }, { kSettingId, 154, true }, { kCheckIPId, 188, false },
+    };
+    std::vector<IconPixels> icons;
+    for (const auto& b : buttons) {
+        icons.push_back(OpaqueIconPixels(module, b.icon));
+        ASSERT_GT(icons.back().at.size(), 100u) << "icon " << b.icon;
+    }
+    FreeLibrary(module);
+
+    for (size_t i = 0; i < sizeof(buttons) / sizeof(buttons[0]); ++i) {
+        const auto& b = buttons[i];
+        SCOPED_TRACE(testing::Message() << "button " << b.id << ", icon " << b.icon);
+        RECT rc;
+        GetClientRect(Item(b.id), &rc);
+        const POINT origin = b.shaded ? POINT{ (rc.right - 32) / 2, 3 } : POINT{ 3, (rc.bottom - 32) / 2 };
+        // The first paint may still be on its way.
+        ScreenShot shot;
+        WaitUntil(
+            [&] {
+                shot = CaptureWindow(Item(b.id));
+                return IconMismatches(shot, origin, icons[i]) == 0;
+            },
+            10000);
+        EXPECT_EQ(0, IconMismatches(shot, origin, icons[i])) << "of " << icons[i].at.size() << " opaque pixels";
+        // The others would not pass for it.
+        for (size_t k = 0; k < icons.size(); ++k) {
+            if (buttons[k].icon != b.icon) {
+                EXPECT_GT(IconMismatches(shot, origin, icons[k]), 0) << "icon " << buttons[k].icon;
+            }
         }
     }
 }

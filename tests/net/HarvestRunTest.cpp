@@ -11,6 +11,7 @@
 #include "proxy/CountryTable.h"
 #include "proxy/ProxyFile.h"
 #include "tests/TestFiles.h"
+#include "tests/support/FailingTabFile.h"
 
 #include <algorithm>
 
@@ -43,13 +44,22 @@ protected:
 struct HarvestRun
 {
     CProxyList* pList;
+    CTabStdioFile* pResultFile;  // null: the harvest's own
     volatile bool bDone;
 };
 
 DWORD WINAPI HarvestRunProc(LPVOID pParam)
 {
     HarvestRun* pRun = (HarvestRun*)pParam;
-    HarvestProxies(*pRun->pList);
+    // As the harvest thread does, an exception out of the run ends it quietly.
+    try {
+        if (pRun->pResultFile != NULL)
+            HarvestProxies(*pRun->pList, *pRun->pResultFile);
+        else
+            HarvestProxies(*pRun->pList);
+    } catch (CException* e) {
+        e->Delete();
+    }
     pRun->bDone = true;
     return 0;
 }
@@ -104,9 +114,9 @@ protected:
 
     // Runs the harvest on its own thread, as the Worker command does, and
     // pumps the messages it posts.
-    void Harvest(CProxyList& list)
+    void Harvest(CProxyList& list, CTabStdioFile* pResultFile = NULL)
     {
-        HarvestRun run = { &list, false };
+        HarvestRun run = { &list, pResultFile, false };
         HANDLE h = CreateThread(NULL, 0, HarvestRunProc, &run, 0, NULL);
         ASSERT_NE((HANDLE)NULL, h);
         m_counter.PumpUntil(
@@ -245,4 +255,44 @@ TEST_F(HarvestRunTest, WithoutSourcesTheListIsEmptied)
     // The folder exists, so the empty list is written.
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(HARVEST_RESULT_FILE));
     EXPECT_EQ("", ReadFileBytes(HARVEST_RESULT_FILE));
+}
+
+TEST_F(HarvestRunTest, AResultFileThatCannotBeWrittenStillRefreshesTheRows)
+{
+    WriteFileBytes(L"AdminFile\\pages\\local.txt", "127.0.0.1:18201 127.0.0.1:18202\r\n");
+    WriteFileBytes(L"AdminFile\\proxywebsiteToText.txt", "FileName:\r\nAdminFile\\pages\\local.txt\r\n");
+
+    struct Case
+    {
+        const char* name;
+        int nLinesWritten;  // of the two; -1: every line
+        bool bFailOnClose;
+        bool bFolderInTheWay;
+    };
+    const Case cases[] = {
+        { "a full disk after the first line", 1, false, false },
+        { "a full disk when the file is closed", -1, true, false },
+        { "a folder of that name", -1, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW(HARVEST_RESULT_FILE);
+        RemoveDirectoryW(HARVEST_RESULT_FILE);
+        if (c.bFolderInTheWay) {
+            ASSERT_TRUE(CreateDirectoryW(HARVEST_RESULT_FILE, NULL));
+        }
+        CProxyList list;
+        CProxy stale("127.0.0.1", 18216, kOtherCountry, 1, 5, 10);
+        list.AddTail(stale);
+        m_main.m_nRefreshes = 0;
+
+        CFailingTabFile file(c.nLinesWritten, c.bFailOnClose);
+        Harvest(list, &file);
+
+        EXPECT_EQ(!c.bFolderInTheWay, file.m_bFailed) << "the file did not fail";
+        // The list is the harvest's, and the rows are told to show it.
+        EXPECT_EQ((std::vector<int>{ 18201, 18202 }), PortsOf(list));
+        EXPECT_EQ(1, m_main.m_nRefreshes);
+    }
+    RemoveDirectoryW(HARVEST_RESULT_FILE);
 }

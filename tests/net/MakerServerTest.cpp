@@ -1,18 +1,21 @@
 // The exchanges with the local maker's server through the real libcurl: the
 // bytes of every request as the server logged them, and what the program
 // does with the replies.
-#include "net/PasswordRenewal.h"
 #include "app/CheckInReply.h"
 #include "net/CheckIn.h"
+#include "net/CheckInState.h"
 #include "net/HttpPost.h"
 #include "net/MachineIdentity.h"
 #include "net/ProxyDownload.h"
+#include "net/RelayServer.h"
 #include "net/ServerRequest.h"
 #include "net/ServerRoot.h"
 #include "proxy/CountryTable.h"
 #include "proxy/Settings.h"
 #include "tests/TestFiles.h"
+#include "tests/support/CheckInStrings.h"
 #include "tests/support/MakerClient.h"
+#include "tests/support/ScopedOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -35,16 +38,6 @@ std::wstring BesideTestProgram(const wchar_t* name)
     DWORD n = GetModuleFileNameW(NULL, szPath, MAX_PATH);
     std::wstring path(szPath, n);
     return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
-}
-
-int g_nRelayCalls = 0;
-std::string g_strRelayUser;
-
-bool RecordRelayCredentials(const char* pszUser)
-{
-    ++g_nRelayCalls;
-    g_strRelayUser = pszUser ? pszUser : "(null)";
-    return true;
 }
 
 class MakerServerTest : public ::testing::Test
@@ -97,18 +90,15 @@ TEST_F(MakerServerTest, CheckInSendsAddressAndVersion)
 
 TEST_F(MakerServerTest, CheckInReplyIsHandedOut)
 {
-    g_szProxyPassword[0] = '\0';
-    g_szRealIP[0] = '\0';
-    g_nRealCountry = -1;
-    g_nextPasswordTime = 0;
+    CScopedOverride<CCheckInState> state(GetCheckInState(), CCheckInState());
     RenewalTime before = CurrentRenewalTime();
     ASSERT_TRUE(HandleStartReply(SendStartRequest(), NULL));
     RenewalTime after = CurrentRenewalTime();
-    EXPECT_STREQ("tessaly-relay-pass", g_szProxyPassword);
-    EXPECT_STREQ("127.0.0.1", g_szRealIP);
-    EXPECT_EQ(FindCountryByCode(L"US"), g_nRealCountry);
-    EXPECT_GE(g_nextPasswordTime, before + 86400);
-    EXPECT_LE(g_nextPasswordTime, after + 86400);
+    EXPECT_EQ("tessaly-relay-pass", ProxyPasswordOf(GetCheckInState()));
+    EXPECT_EQ("127.0.0.1", RealIPOf(GetCheckInState()));
+    EXPECT_EQ(FindCountryByCode(L"US"), GetCheckInState().GetRealCountry());
+    EXPECT_GE(GetCheckInState().GetNextPasswordTime(), before + 86400);
+    EXPECT_LE(GetCheckInState().GetNextPasswordTime(), after + 86400);
 }
 
 TEST_F(MakerServerTest, CheckInWithServerGoneGivesAnEmptyReply)
@@ -121,32 +111,30 @@ TEST_F(MakerServerTest, CheckInWithServerGoneGivesAnEmptyReply)
 
 TEST_F(MakerServerTest, RenewalSendsOperationFiveAndHandsThePasswordToTheRelay)
 {
-    PFN_SET_RELAY_CREDENTIALS pfnSaved = g_pfnSetRelayCredentials;
-    g_pfnSetRelayCredentials = RecordRelayCredentials;
-    strcpy(g_szProxyPassword, "old-pass");
-    g_nRelayCalls = 0;
+    // The process's record hands its passwords to a relay of this test's own.
+    CRelayServer relay;
+    CScopedOverride<CCheckInState> state(GetCheckInState(), CCheckInState(&relay));
+    ASSERT_TRUE(GetCheckInState().SetProxyPassword("old-pass", nullptr));
 
     EXPECT_TRUE(RequestProxyPassword());
-    EXPECT_STREQ("tessaly-relay-pass", g_szProxyPassword);
-    EXPECT_EQ(1, g_nRelayCalls);
-    EXPECT_EQ(DEFAULT_PROXY_USER, g_strRelayUser);
+    EXPECT_EQ("tessaly-relay-pass", ProxyPasswordOf(GetCheckInState()));
+    EXPECT_EQ(DEFAULT_PROXY_USER, RelayCredentialsOf(relay).user);
+    EXPECT_EQ("tessaly-relay-pass", RelayCredentialsOf(relay).password);
     EXPECT_EQ(
         maker::LogLine("POST", maker::kStartPath, std::string("Mac=") + m_pszMac + "&Version=1.2.8.0&OperationType=5"),
         maker::Log());
 
     // A reply without the password, or none at all, keeps the old one.
-    strcpy(g_szProxyPassword, "old-pass");
+    ASSERT_TRUE(GetCheckInState().SetProxyPassword("old-pass", "old-user"));
     maker::SetNextReply(maker::kStartPath, "PWStartcut short");
     EXPECT_FALSE(RequestProxyPassword());
     maker::SetMode("close", maker::kStartPath);
     EXPECT_FALSE(RequestProxyPassword());
     maker::SetMode("bad-reply", maker::kStartPath);
     EXPECT_FALSE(RequestProxyPassword());
-    EXPECT_STREQ("old-pass", g_szProxyPassword);
-    EXPECT_EQ(1, g_nRelayCalls);
-
-    g_pfnSetRelayCredentials = pfnSaved;
-    g_szProxyPassword[0] = '\0';
+    EXPECT_EQ("old-pass", ProxyPasswordOf(GetCheckInState()));
+    EXPECT_EQ("old-user", RelayCredentialsOf(relay).user);
+    EXPECT_EQ("old-pass", RelayCredentialsOf(relay).password);
 }
 
 TEST_F(MakerServerTest, RetrievalBodiesAndTheListWrittenToProxyTmp)
@@ -257,8 +245,7 @@ TEST_F(MakerServerTest, TestSectionDefaultsFromTheServer)
           DEFAULT_TEST_VALUE },
         { "server gone", "close", "", DEFAULT_TEST_URL, DEFAULT_TEST_VALUE },
     };
-    PFN_FETCH_TEST_DEFINITION pfnSaved = g_pfnFetchTestDefinition;
-    g_pfnFetchTestDefinition = FetchTestDefinition;
+    CScopedOverride<PFN_FETCH_TEST_DEFINITION> fetch(g_pfnFetchTestDefinition, FetchTestDefinition);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.mode != NULL)
@@ -275,7 +262,6 @@ TEST_F(MakerServerTest, TestSectionDefaultsFromTheServer)
         EXPECT_STREQ(c.url ? c.url : "http://kept/", test.m_szURL);
         EXPECT_STREQ(c.value ? c.value : "kept", test.m_szCorrectValue);
     }
-    g_pfnFetchTestDefinition = pfnSaved;
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "afx.h"
+#include "net/CheckInState.h"
 #include "net/RelayServer.h"
-#include "net/ServerRequest.h"
 #include "net/TestDriver.h"
 #include "net/Worker.h"
 #include "proxy/Settings.h"
@@ -122,9 +122,9 @@ protected:
         // Short: the silent proxies cost one time-out each.
         pTest->m_nTimeoutSeconds = 2;
         strcpy(GetSettings().GetMisc()->m_szProxyUser, world::kProxyUser);
-        strcpy(g_szProxyPassword, world::kProxyPassword);
-        // The speed test reads the password from the relay's locked copy.
-        g_relayServer.SetCredentials(world::kProxyUser, world::kProxyPassword);
+        // The speed test reads the password from the relay's locked copy,
+        // which the check-in record hands it.
+        GetCheckInState().SetProxyPassword(world::kProxyPassword, world::kProxyUser);
         g_bStopTest = false;
         GetTestSpeedWorker().m_nMaxThreads = 10;
         GetCheckAnonymousWorker().m_nMaxThreads = 10;

@@ -1,8 +1,7 @@
 // The relay against real upstreams on loopback: tinyproxy with Basic
 // authentication (the world), and the tests' own servers where the bytes the
 // relay forwards must be seen exactly.
-#include "net/PasswordRenewal.h"
-#include "net/ServerRequest.h"
+#include "net/CheckInState.h"
 #include "tests/LoopbackListener.h"
 #include "tests/net/RelayFixture.h"
 
@@ -211,19 +210,24 @@ TEST_F(RelayServerTest, AuthRequiredIsHeldBackAndArmsTheRenewalOnlyAfterAnHour)
     CMainWindowStandIn mainWindow;
     CTestServer upstream(CTestServer::AUTH_REQUIRED);
     ASSERT_TRUE(g_relayServer.SetUpstream("127.0.0.1", upstream.Port()));
-    RenewalTime saved = g_lastPasswordRequestTime;
+    CScopedOverride<CCheckInState> state(GetCheckInState(), CCheckInState());
 
     struct Case
     {
-        RenewalTime lastRequest;
+        const char* name;
+        RenewalTime secondsAgo;  // of the last password request
         bool armed;
     };
+    // Both sides of the hour; the side short of it leaves ten seconds for
+    // the exchange before the relay reads the clock.
     const Case cases[] = {
-        { CurrentRenewalTime() - 3601, true },
-        { CurrentRenewalTime() - 60, false },
+        { "an hour and a second ago", 3601, true },
+        { "ten seconds short of an hour ago", 3590, false },
+        { "a minute ago", 60, false },
     };
     for (const Case& c : cases) {
-        g_lastPasswordRequestTime = c.lastRequest;
+        SCOPED_TRACE(c.name);
+        GetCheckInState().NotePasswordRequest(CurrentRenewalTime() - c.secondsAgo);
         size_t before = upstream.Heads().size();
         SOCKET s = Connect(m_port, 1500);
         ASSERT_NE(INVALID_SOCKET, s);
@@ -239,7 +243,6 @@ TEST_F(RelayServerTest, AuthRequiredIsHeldBackAndArmsTheRenewalOnlyAfterAnHour)
         EXPECT_TRUE(WaitFor([] { return g_relayServer.GetConnectionCount() == 0; }));
     }
     EXPECT_FALSE(mainWindow.SawForeignTimer());
-    g_lastPasswordRequestTime = saved;
 }
 
 // tinyproxy answers wrong credentials with 401, which passes, and a request
@@ -248,8 +251,8 @@ TEST_F(RelayServerTest, TinyproxysAuthRequiredIsHeldBackAndArmsTheRenewal)
 {
     CMainWindowStandIn mainWindow;
     CTestServer origin;
-    RenewalTime saved = g_lastPasswordRequestTime;
-    g_lastPasswordRequestTime = 0;
+    // No renewal asked for yet.
+    CScopedOverride<CCheckInState> state(GetCheckInState(), CCheckInState());
 
     ASSERT_TRUE(g_relayServer.SetCredentials(world::kProxyUser, "stale-password"));
     Reply wrong = Exchange(Get(origin.Port(), "/"), false);
@@ -271,19 +274,17 @@ TEST_F(RelayServerTest, TinyproxysAuthRequiredIsHeldBackAndArmsTheRenewal)
     EXPECT_EQ("", reply.data);
     closesocket(s);
     EXPECT_FALSE(mainWindow.SawForeignTimer());
-    g_lastPasswordRequestTime = saved;
 }
 
 TEST_F(RelayServerTest, OverLongCredentialsAreRefusedAndTheOldOnesKeepWorking)
 {
     CTestServer origin;
-    char saved[PROXY_PASSWORD_SIZE];
-    memcpy(saved, g_szProxyPassword, sizeof(saved));
-    std::string longPassword(63, 'p');
-    memcpy(g_szProxyPassword, longPassword.c_str(), longPassword.size() + 1);
-    EXPECT_FALSE(SetRelayCredentials(std::string(90, 'u').c_str()));  // 90 + 1 + 63 > 149
-    EXPECT_FALSE(SetRelayCredentials(nullptr));
-    memcpy(g_szProxyPassword, saved, sizeof(saved));
+    {
+        CScopedOverride<CCheckInState> state(GetCheckInState(), CCheckInState(&g_relayServer));
+        ASSERT_TRUE(GetCheckInState().SetProxyPassword(std::string(63, 'p').c_str(), nullptr));
+        EXPECT_FALSE(GetCheckInState().SetRelayCredentials(std::string(90, 'u').c_str()));  // 90 + 1 + 63 > 149
+        EXPECT_FALSE(GetCheckInState().SetRelayCredentials(nullptr));
+    }
 
     Reply reply = Exchange(Get(origin.Port(), "/"), false);
     EXPECT_NE(std::string::npos, reply.data.find(" 200 ")) << reply.data;

@@ -96,11 +96,12 @@ TEST_F(SpeedRunTest, EachProxyGetsItsUptimeOrIsDropped)
 
 TEST_F(SpeedRunTest, PasswordIsTheRelaysLockedCopyAndAWrongOneIsRefused)
 {
-    // The renewal writes the global first and then the relay's copy under
-    // its lock; the test reads only the copy, as the relay does.
+    // The renewal stores the password in the check-in record first and then
+    // hands it to the relay's copy; the test reads only the copy, as the
+    // relay does.
     struct Case
     {
-        const char* global;
+        const char* stored;
         const char* relay;
         std::vector<int> passed;
     } cases[] = {
@@ -109,7 +110,7 @@ TEST_F(SpeedRunTest, PasswordIsTheRelaysLockedCopyAndAWrongOneIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relay);
-        strcpy(g_szProxyPassword, c.global);
+        ASSERT_TRUE(GetCheckInState().SetProxyPassword(c.stored, nullptr));
         ASSERT_TRUE(g_relayServer.SetCredentials(world::kProxyUser, c.relay));
         CProxyList list;
         Fill(list, { Proxy(world::kProxyPorts[0]), Proxy(world::kOpenProxyPort) });

@@ -252,4 +252,70 @@ TEST(DrawManagerShade, HardBumpBevelsTheLeftAndRightEdges)
     EXPECT_EQ((BYTE)(first + grain2(48, mid)), Stored(canvas, 48, mid));
 }
 
+// Literal palette indices after srand(1), whose rand() runs 41, 18467, 6334,
+// 26500, 19169, 15724, 11478, 29358, 26962, 24464, 5705, 28145, 23281, 16827,
+// 9961, ... At granularity 8 the grain is rand() / 2047 - 8; x' = 255 (w - x) /
+// w - 127, y' = 255 r / h - 127 and c(t) = t^3 / 16384, all truncated toward
+// zero; r is the stored row, 0 at the bottom.
+struct ShadeCase
+{
+    int effect, w, h, x, r;
+    BYTE value;
+    const char* how;
+};
+
+const ShadeCase kShadeCases[] = {
+    // Diagonal shade, 5 x 4: a = (255 - 16) / 2 = 119; 8 + r a / 4 + (5 - x) a / 5 + grain.
+    { 8, 5, 4, 0, 0, 119, "8 + 0 + 119, rand 41: -8" },
+    { 8, 5, 4, 4, 0, 32, "8 + 0 + 23, rand 19169: +1" },
+    { 8, 5, 4, 2, 1, 114, "8 + 29 + 71, rand 29358: +6" },
+    { 8, 5, 4, 0, 3, 208, "8 + 89 + 119, rand 491: -8" },
+    // Horizontal bump, 3 x 5: 128 + c(y') x 120 / 128 + grain, rows bottom up.
+    { 11, 3, 5, 0, 0, 3, "y' -127, c -125: 128 - 117, rand 41: -8" },
+    { 11, 3, 5, 1, 0, 12, "128 - 117, rand 18467: +1" },
+    { 11, 3, 5, 0, 1, 108, "y' -76, c -26 (not -27): 128 - 24, rand 26500: +4" },
+    { 11, 3, 5, 2, 2, 133, "y' -25, c 0: 128, rand 26962: +5" },
+    { 11, 3, 5, 0, 4, 156, "y' 77, c 27: 128 + 25, rand 23281: +3" },
+    // Vertical bump, 5 x 3: 128 + c(x') x 120 / 128 + grain, column by column.
+    { 12, 5, 3, 0, 0, 240, "x' 128, c 128: 248, rand 41: -8" },
+    { 12, 5, 3, 0, 1, 249, "248, the second rand 18467: +1" },
+    { 12, 5, 3, 1, 0, 157, "x' 77, c 27: 153, the fourth rand 26500: +4" },
+    { 12, 5, 3, 4, 2, 100, "x' -76, c -26: 104, rand 9961: -4" },
+    // Hard bump, 24 x 8: e = 4. First pass 128 + c(y') x 56 x 2 / 128 + grain;
+    // then K = 4 A^2 / 16 + 12 - 4 with A = r - 4: the bevels narrow away from
+    // the middle row. Bevelled pixels are 247 - 32 x (left) or (24 - x) x 32 + 8
+    // (right); every pixel takes a second grain from rand 192 on.
+    { 14, 24, 8, 0, 0, 15, "A -4, K 12: no bevel; 128 - 109 = 19, grains -8 and +4" },
+    { 14, 24, 8, 2, 2, 183, "A -2, K 9: u -10 + 9 < 0, 247 - 64; second grain 0" },
+    { 14, 24, 8, 3, 2, 125, "u -9 + 9 = 0: no bevel; c(-64) -16: 114, grains +5 and +6" },
+    { 14, 24, 8, 3, 4, 158, "the middle row, K 8: u -9 + 8 < 0, 247 - 96; second grain +7" },
+    { 14, 24, 8, 21, 2, 118, "u 9, K 9: no bevel; 114, grains +3 and +1" },
+    { 14, 24, 8, 21, 4, 100, "u 9 > K 8: 3 x 32 + 8; second grain -4" },
+    { 14, 24, 8, 1, 7, 216, "A 3, K 10: u -11 + 10 < 0, 247 - 32; second grain +1" },
+    { 14, 24, 8, 23, 7, 35, "u 11 > 10: 32 + 8; second grain -5" },
+    // Metal, 8 x 6: 200 strokes of four rand()s each (x0 = rand / 4095, y0 =
+    // rand / 5461 counted from the top, length rand / 5461 / 2, shade rand /
+    // 819), then r x 99 / 6 + (8 - x) x 99 / 8 + rand / 2047 from rand 800 on.
+    { 15, 8, 6, 1, 0, 118, "stroke 180 (2, 4, length 2, shade 22), j 1: (1, 5 from the top); 22 + 0 + 86 + 10" },
+    { 15, 8, 6, 7, 2, 71, "stroke 180 mirrored, j 1: (8 - 2 + 1, 3 from the top); 22 + 33 + 12 + 4" },
+    { 15, 8, 6, 3, 1, 98,
+      "stroke 192 (6, 5, length 2, shade 20) mirrored, j 1: (3, 4 from the top); 20 + 16 + 61 + 1" },
+    { 15, 8, 6, 4, 4, 152, "stroke 198 (5, 0, length 2, shade 25), j 1: (4, 1 from the top); 25 + 66 + 49 + 12" },
+    { 15, 8, 6, 0, 3, 157, "no stroke reaches column 0: 0 + 49 + 99 + 9, nothing taken off the grain" },
+};
+
+TEST(DrawManagerShade, ShadedPatternsAfterSrandOneGiveTheseIndices)
+{
+    CDrawManager dm;
+    for (const ShadeCase& c : kShadeCases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.effect << " " << c.w << " x " << c.h << " at (" << c.x << ", "
+                                        << c.r << "): " << c.how);
+        srand(1);
+        RECT r = { 0, 0, c.w, c.h };
+        dm.DrawShadeEffect(r, c.effect, 8, 0, RGB(255, 255, 255), RGB(128, 128, 128), 0);
+        ASSERT_EQ(c.w, dm.GetCanvas().GetWidth());
+        EXPECT_EQ(c.value, Stored(dm.GetCanvas(), c.x, c.r));
+    }
+}
+
 }  // namespace

@@ -291,14 +291,30 @@ TEST(DrawManagerIcons, AnIconWithAlphaGoesThroughTheAlphaPath)
     EXPECT_EQ(0x000000FFu, c.At(15, 15));  // opaque in the mask, but alpha 0
 }
 
+// A 16 x 16 monochrome cursor whose hotspot is (3, 5): made of 1-bit
+// bitmaps alone, it never goes through the display (a colour icon's bitmap
+// is made compatible with the display, whose device list the desktop process
+// that every test beside this one shares keeps), and its size as twice the
+// hotspot, 6 x 10, is not the size of its bitmaps.
+HICON MakeOffCentreCursor()
+{
+    std::vector<BYTE> maskBits(2 * 32, 0);  // AND half above XOR half, 2 bytes a row
+    CBitmap mask;
+    if (!mask.CreateBitmap(16, 32, 1, 1, maskBits.data()))
+        return NULL;
+    ICONINFO ii = { FALSE, 3, 5, mask, NULL };
+    return ::CreateIconIndirect(&ii);
+}
+
 TEST(DrawManagerIcons, SizesComeFromTheHotspotAndStayWhenUnreadable)
 {
-    CIconHandle icon(MakeIcon(16, false));
+    CIconHandle cursor(MakeOffCentreCursor());
+    ASSERT_NE(nullptr, (HICON)cursor);
     CDrawManager dm;
     SIZE size = { -1, -1 };
-    dm.GetSizeOfIcon(icon, &size);
-    EXPECT_EQ(16, size.cx);
-    EXPECT_EQ(16, size.cy);
+    dm.GetSizeOfIcon(cursor, &size);
+    EXPECT_EQ(6, size.cx);
+    EXPECT_EQ(10, size.cy);
     SIZE kept = { 7, 9 };
     dm.GetSizeOfIcon(NULL, &kept);
     dm.GetSizeOfBitmap(NULL, &kept);

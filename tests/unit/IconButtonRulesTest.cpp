@@ -53,11 +53,13 @@ TEST(IconButtonRules, GreyAndDarkerPixels)
     {
         COLORREF in, gray, darker;
     } cases[] = {
-        { RGB(255, 255, 255), RGB(255, 255, 255), RGB(192, 192, 192) },  // white stays white in grey
-        { RGB(255, 0, 0), RGB(76, 76, 76), RGB(192, 0, 0) },
-        { RGB(0, 255, 0), RGB(149, 149, 149), RGB(0, 192, 0) },
-        { RGB(0, 0, 255), RGB(29, 29, 29), RGB(0, 0, 192) },
-        { RGB(10, 20, 3), RGB(15, 15, 15), RGB(8, 15, 3) },
+        // Darker: c - 0.25 c truncated as a whole, so 255 - 63.75 = 191.25 gives 191.
+        { RGB(255, 255, 255), RGB(255, 255, 255), RGB(191, 191, 191) },  // white stays white in grey
+        { RGB(255, 0, 0), RGB(76, 76, 76), RGB(191, 0, 0) },
+        { RGB(0, 255, 0), RGB(149, 149, 149), RGB(0, 191, 0) },
+        { RGB(0, 0, 255), RGB(29, 29, 29), RGB(0, 0, 191) },
+        { RGB(10, 20, 3), RGB(15, 15, 15), RGB(7, 15, 2) },  // 7.5, 15 and 2.25
+        { RGB(1, 2, 3), RGB(1, 1, 1), RGB(0, 1, 2) },        // 0.75, 1.5 and 2.25
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.gray, CIconButton::GrayPixel(c.in)) << std::hex << c.in;

@@ -1,7 +1,7 @@
 // The drawer object: its defaults, the entry points on empty text, the tip
 // part of prompt strings, the image loaders and the checks on host handles.
 #include "tests/unit/MarkupLayoutSupport.h"
-#include "toolkit/LinkLauncher.h"
+#include "tests/support/LinkNotes.h"
 #include "toolkit/MarkupDrawer.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +179,7 @@ TEST(MarkupDrawerTest, SharedHandCursorOutlivesTheDrawer)
         EXPECT_TRUE(drawer.TrackHotArea(pt));
         EXPECT_EQ(hShared, ::GetCursor());
         // Following a link loads the hand cursor again: still the shared one.
+        CLinkNotesDir notes(L"markup-cursor");
         ::SetCursor(NULL);
         drawer.FollowLink(0);
         EXPECT_TRUE(drawer.TrackHotArea(pt));

@@ -5,7 +5,8 @@
 
 #include "tests/support/RecordingWindow.h"
 #include "tests/unit/MarkupCanvas.h"
-#include "toolkit/LinkLauncher.h"
+#include "tests/support/LinkNotes.h"
+#include "toolkit/LinkOpener.h"
 #include "toolkit/MarkupDrawer.h"
 #include "toolkit/MarkupHot.h"
 
@@ -126,44 +127,24 @@ TEST(MarkupHotTest, WithoutANotifyTargetTrackingTellsNoOne)
     EXPECT_TRUE(HotIds(window).empty());
 }
 
-// Records what the drawer asks the hooks to open or start.
-struct LinkRecord
-{
-    static std::vector<std::wstring> opened;
-    static std::vector<std::wstring> started;
-    static INT_PTR openResult;
-
-    static HINSTANCE Open(HWND, LPCWSTR, LPCWSTR lpFile, LPCWSTR, LPCWSTR, INT)
-    {
-        opened.push_back(lpFile ? lpFile : L"");
-        return reinterpret_cast<HINSTANCE>(openResult);
-    }
-    static BOOL Start(LPCWSTR pszCommandLine)
-    {
-        started.push_back(pszCommandLine);
-        return TRUE;
-    }
-};
-std::vector<std::wstring> LinkRecord::opened;
-std::vector<std::wstring> LinkRecord::started;
-INT_PTR LinkRecord::openResult = 42;
-
+// The test program's opener notes what the drawer opens or starts, in a
+// directory of this test's own.
 class MarkupFollowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { ASSERT_TRUE(m_notes.Entered()); }
+
+    static std::vector<std::string> Files(const wchar_t* pszRecord)
     {
-        LinkRecord::opened.clear();
-        LinkRecord::started.clear();
-        LinkRecord::openResult = 42;
-        CLinkLauncher::SetOpener(&LinkRecord::Open);
-        CLinkLauncher::SetStarter(&LinkRecord::Start);
+        std::vector<std::string> files;
+        for (const CLinkNote& note : CLinkNotesDir::Notes(pszRecord))
+            files.push_back(note.file);
+        return files;
     }
-    void TearDown() override
-    {
-        CLinkLauncher::SetOpener(NULL);
-        CLinkLauncher::SetStarter(NULL);
-    }
+    static std::vector<std::string> Opened() { return Files(LINK_RECORD_FILE); }
+    static std::vector<std::string> Started() { return Files(LINK_START_RECORD_FILE); }
+
+    CLinkNotesDir m_notes{ L"markup-follow" };
     CMarkupDrawer drawer;
 };
 
@@ -171,9 +152,8 @@ TEST_F(MarkupFollowTest, AnAddressGoesToTheOpener)
 {
     CDrawnLinks links(drawer, L"<a href=\"http://127.0.0.1/page\">page</a>");
     EXPECT_EQ(42, drawer.FollowLink(drawer.FindAreaAt(links.On(0))));
-    ASSERT_EQ(1u, LinkRecord::opened.size());
-    EXPECT_EQ(L"http://127.0.0.1/page", LinkRecord::opened[0]);
-    EXPECT_TRUE(LinkRecord::started.empty());
+    EXPECT_EQ(std::vector<std::string>{ "http://127.0.0.1/page" }, Opened());
+    EXPECT_TRUE(Started().empty());
 }
 
 TEST_F(MarkupFollowTest, EmptyLinksMessagesWithoutATargetAndBadIndexesDoNothing)
@@ -183,26 +163,66 @@ TEST_F(MarkupFollowTest, EmptyLinksMessagesWithoutATargetAndBadIndexesDoNothing)
     ASSERT_EQ(2, drawer.FindAreaAt(links.On(2)));
     for (int i : { 0, 1, 2, 3, -1, 1000 })
         EXPECT_EQ(0, drawer.FollowLink(i));
-    EXPECT_TRUE(LinkRecord::opened.empty());
-    EXPECT_TRUE(LinkRecord::started.empty());
+    EXPECT_TRUE(Opened().empty());
+    EXPECT_TRUE(Started().empty());
 }
 
-TEST_F(MarkupFollowTest, AFailedOpenFallsBackToTheRegisteredBrowser)
+// A web-page command of the test's own, registered for the machine: the
+// fallback reads ".htm" and its type's open command. Both cases run in one
+// test, as tests side by side share the registry.
+class MarkupFollowFallbackTest : public MarkupFollowTest
 {
-    LinkRecord::openResult = SE_ERR_NOASSOC;
-    CDrawnLinks links(drawer, L"<a href=\"http://127.0.0.1/a b\">a b</a>");
-    const int nResult = drawer.FollowLink(drawer.FindAreaAt(links.On(0)));
-    ASSERT_EQ(1u, LinkRecord::opened.size());
-    // Whether this prefix has a web-page command decides between the two.
-    if (LinkRecord::started.empty()) {
-        EXPECT_EQ(SE_ERR_NOASSOC, nResult);
-    } else {
-        EXPECT_GT(nResult, 31);
-        const std::wstring& command = LinkRecord::started[0];
-        const std::wstring tail = L" \"http://127.0.0.1/a b\"";
-        ASSERT_GE(command.size(), tail.size());
-        EXPECT_EQ(tail, command.substr(command.size() - tail.size()));
-        EXPECT_EQ(std::wstring::npos, command.find(L"%1"));
+protected:
+    static constexpr const wchar_t* kType = L"CorvaneTessalyTestPage";
+    void SetUp() override
+    {
+        MarkupFollowTest::SetUp();
+        ASSERT_TRUE(SetDefault(L"Software\\Classes\\.htm", kType));
+        ASSERT_TRUE(SetDefault(std::wstring(L"Software\\Classes\\") + kType + L"\\shell\\open\\command",
+                               L"C:\\windows\\system32\\cmd.exe /c rem \"%1\""));
+    }
+    void TearDown() override
+    {
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, (std::wstring(L"Software\\Classes\\") + kType).c_str());
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.htm");
+    }
+    static bool SetDefault(const std::wstring& key, const std::wstring& value)
+    {
+        HKEY hKey = NULL;
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, NULL, 0, KEY_WRITE, NULL, &hKey, NULL) != ERROR_SUCCESS)
+            return false;
+        LONG nStatus = RegSetValueExW(hKey, NULL, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                      static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(hKey);
+        return nStatus == ERROR_SUCCESS;
+    }
+};
+
+TEST_F(MarkupFollowFallbackTest, AFailedOpenStartsTheRegisteredBrowserThroughTheBuildsStarter)
+{
+    struct Case
+    {
+        const char* what;
+        bool bStartNoted;  // the starter can note its command
+        std::vector<std::string> started;
+    } cases[] = {
+        { "the start noted", true, { "C:\\windows\\system32\\cmd.exe /c rem  \"http://127.0.0.1/a b\"" } },
+        // The test build's starter refuses what it cannot note: nothing may
+        // start for real, the registered command above least of all.
+        { "nothing noted", false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLinkNotesDir::Clear();
+        // The opener cannot note the link, so it fails as the shell would.
+        CLinkNotesDir::Block(LINK_RECORD_FILE);
+        if (!c.bStartNoted)
+            CLinkNotesDir::Block(LINK_START_RECORD_FILE);
+        CDrawnLinks links(drawer, L"<a href=\"http://127.0.0.1/a b\">a b</a>");
+        const int nResult = drawer.FollowLink(drawer.FindAreaAt(links.On(0)));
+        // Above 31 only when the command started.
+        EXPECT_EQ(c.bStartNoted, nResult > 31) << nResult;
+        EXPECT_EQ(c.started, Started());
     }
 }
 
@@ -222,7 +242,7 @@ TEST(MarkupLinkCommandTest, TheAddressReplacesThePlaceholderQuoted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        EXPECT_STREQ(c.line, CLinkLauncher::CommandWithUrl(c.command, c.url).GetString());
+        EXPECT_STREQ(c.line, CommandWithUrl(c.command, c.url).GetString());
     }
 }
 

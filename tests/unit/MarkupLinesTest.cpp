@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/MarkupLayoutSupport.h"
-#include "toolkit/LinkLauncher.h"
+#include "tests/support/LinkNotes.h"
 #include "toolkit/MarkupExtent.h"
 
 #include <climits>
@@ -320,18 +320,11 @@ TEST_F(MarkupLinesTest, TabsMoveToTheNextStop)
         EXPECT_EQ(c.result, MarkupTabStop(c.x, 5, c.count, c.tab)) << c.x << " " << c.count << " " << c.tab;
 }
 
-// What the shell was asked to open by the test below.
-std::vector<std::wstring> g_opened;
-HINSTANCE RecordOpen(HWND, LPCWSTR, LPCWSTR lpFile, LPCWSTR, LPCWSTR, INT)
-{
-    g_opened.push_back(lpFile ? lpFile : L"");
-    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
-}
-
 TEST_F(MarkupLinesTest, LinksAreNumberedFromZeroWithTheirKinds)
 {
-    g_opened.clear();
-    CLinkLauncher::SetOpener(&RecordOpen);
+    // The test program's opener notes what it opens, in a directory of this test's own.
+    CLinkNotesDir notes(L"markup-lines");
+    ASSERT_TRUE(notes.Entered());
     CRecordingWindow window;
     drawer.SetNotify(window.m_hWnd, WM_USER + 101, 0);
     MeasureText(drawer, dc(), L"<a href=x>one</a> <a msg=y>two</a> <a>three</a> <a msg=m href=h>four</a>");
@@ -364,8 +357,10 @@ TEST_F(MarkupLinesTest, LinksAreNumberedFromZeroWithTheirKinds)
         EXPECT_EQ(static_cast<WPARAM>(i), message.wParam);
         EXPECT_EQ(expect[i].bAddress, drawer.FollowLink(static_cast<int>(i)) == 42);
     }
-    CLinkLauncher::SetOpener(NULL);
-    EXPECT_EQ((std::vector<std::wstring>{ L"x", L"h" }), g_opened);
+    std::vector<std::string> opened;
+    for (const CLinkNote& note : CLinkNotesDir::Notes(LINK_RECORD_FILE))
+        opened.push_back(note.file);
+    EXPECT_EQ((std::vector<std::string>{ "x", "h" }), opened);
 }
 
 TEST_F(MarkupLinesTest, EachDrawingPassStartsItsAreasAfresh)

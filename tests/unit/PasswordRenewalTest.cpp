@@ -1,5 +1,6 @@
 // Tests of the timing rules of the relay password renewal.
 #include "net/PasswordRenewal.h"
+#include "net/CheckInState.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -73,7 +74,7 @@ TEST(PasswordRenewalTest, DelayIsWholeMinutesFromOneToThirty)
 TEST(PasswordRenewalTest, DueTimeArmsOnceThenWaitsADay)
 {
     RenewalTime next = T + 100;
-    std::atomic<RenewalTime> last{ 0 };
+    RenewalTime last = 0;
     int armed = 0;
     for (RenewalTime now = T; now < T + 86400; now += 300)
         if (PasswordCheckDelay(now, next, last) != 0)
@@ -87,15 +88,31 @@ TEST(PasswordRenewalTest, DueTimeArmsOnceThenWaitsADay)
 // time far in the past.
 TEST(PasswordRenewalTest, RenewalBlocksArmingForAnHour)
 {
-    std::atomic<RenewalTime> last{ 0 };
-    NotePasswordRequest(T, last);
-    EXPECT_EQ(T, last.load());
+    CCheckInState state;
+    state.NotePasswordRequest(T);
+    EXPECT_EQ(T, state.GetLastPasswordRequestTime());
 
-    RenewalTime next = 0;
-    EXPECT_EQ(0u, PasswordCheckDelay(T + 300, next, last));
-    EXPECT_EQ(0u, PasswordCheckDelay(T + 3600, next, last));
-    EXPECT_NE(0u, PasswordCheckDelay(T + 3601, next, last));
-    EXPECT_EQ(3 * 86400, next);
+    EXPECT_EQ(0u, state.PasswordCheckDelay(T + 300));
+    EXPECT_EQ(0u, state.PasswordCheckDelay(T + 3600));
+    EXPECT_NE(0u, state.PasswordCheckDelay(T + 3601));
+    EXPECT_EQ(3 * 86400, state.GetNextPasswordTime());
+}
+
+// The relay's 407 answer keeps timer 2's pause after a renewal request: once
+// the due time has passed, the relay may ask exactly when timer 2 arms.
+TEST(PasswordRenewalTest, RelayKeepsTheHourOfTimerTwo)
+{
+    for (const CheckCase& c : kCheckCases) {
+        if (c.now <= c.next)
+            continue;
+        SCOPED_TRACE(c.name);
+        CCheckInState state;
+        state.NotePasswordRequest(c.last);
+        EXPECT_EQ(c.arms, state.RenewalPauseOver(c.now));
+        state.SetNextPasswordTime(c.next);
+        EXPECT_EQ(c.arms, state.PasswordCheckDelay(c.now) != 0);
+        EXPECT_EQ(c.nextAfter, state.GetNextPasswordTime());
+    }
 }
 
 TEST(PasswordRenewalTest, CurrentTimeIsSecondsSince1970)

@@ -1,15 +1,17 @@
 // What the program sends to the maker's server and how it reads the replies:
 // the reply buffer, the request bodies, the check-in reply, the renewal, the
 // retrieval reply and the test definition.
-#include "net/PasswordRenewal.h"
 #include "net/CheckIn.h"
+#include "net/CheckInState.h"
 #include "net/CurlBuffer.h"
 #include "net/ProxyDownload.h"
+#include "net/RelayServer.h"
 #include "net/ServerRequest.h"
 #include "proxy/CountryTable.h"
 #include "proxy/Settings.h"
 
 #include "tests/TestFiles.h"
+#include "tests/support/CheckInStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -189,19 +191,21 @@ protected:
         ASSERT_GE(m_nUS, 0) << "countries.crv beside the test program";
         m_nDE = FindCountryByCode(L"DE");
         ASSERT_GE(m_nDE, 0);
-        strcpy(g_szProxyPassword, "old-pass");
-        g_nextPasswordTime = kOldTime;
-        g_nRealCountry = m_nDE;
-        strcpy(g_szRealIP, "9.9.9.9");
-    }
-    void TearDown() override
-    {
-        g_szProxyPassword[0] = '\0';
-        g_nextPasswordTime = 0;
-        g_nRealCountry = -1;
-        g_szRealIP[0] = '\0';
     }
 
+    // A record holding the values of an earlier check-in, its passwords
+    // going to m_relay.
+    CCheckInState OldState()
+    {
+        CCheckInState state(&m_relay);
+        EXPECT_TRUE(state.SetProxyPassword("old-pass", nullptr));
+        state.SetNextPasswordTime(kOldTime);
+        state.SetRealCountry(m_nDE);
+        EXPECT_TRUE(state.SetRealIP("9.9.9.9"));
+        return state;
+    }
+
+    CRelayServer m_relay;
     int m_nUS = -1;
     int m_nDE = -1;
 };
@@ -218,10 +222,10 @@ TEST_F(CheckInReplyTest, MarkersPresentMissingAndMalformed)
         std::wstring text;
         int type;
         std::wstring caption;
-        std::string password;  // g_szProxyPassword afterwards
-        RenewalTime next;      // g_nextPasswordTime afterwards
+        std::string password;  // the record's afterwards
+        RenewalTime next;      // the record's renewal time afterwards
         int country;           // -2: DE (kept), -3: US, else the index
-        std::string ip;        // g_szRealIP afterwards
+        std::string ip;        // the record's real address afterwards
     } cases[] = {
         { "all values",
           "MsgStartHello userMsgEnd MsgType:4 MsgCapStartOur siteMsgCapEnd\r\nPWStarts3cr&tPWEnd\r\n"
@@ -284,20 +288,22 @@ TEST_F(CheckInReplyTest, MarkersPresentMissingAndMalformed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
         StartReply reply = ParseStartReply(CStringA(c.reply.data(), (int)c.reply.size()));
         EXPECT_FALSE(reply.bEmpty);
         EXPECT_EQ(c.message, reply.bHasMessage);
         EXPECT_EQ(c.text, std::wstring(reply.strMessage.GetString()));
         EXPECT_EQ(c.type, reply.nMessageType);
         EXPECT_EQ(c.caption, std::wstring(reply.strCaption.GetString()));
-        ApplyStartReply(reply, kNow);
-        EXPECT_EQ(c.password, std::string(g_szProxyPassword));
-        EXPECT_EQ(c.next, g_nextPasswordTime);
+        CCheckInState state = OldState();
+        ApplyStartReply(reply, kNow, state);
+        EXPECT_EQ(c.password, ProxyPasswordOf(state));
+        EXPECT_EQ(c.next, state.GetNextPasswordTime());
         int country = c.country == -2 ? m_nDE : c.country == -3 ? m_nUS : c.country;
-        EXPECT_EQ(country, g_nRealCountry);
-        EXPECT_EQ(c.ip, std::string(g_szRealIP));
+        EXPECT_EQ(country, state.GetRealCountry());
+        EXPECT_EQ(c.ip, RealIPOf(state));
     }
+    // The relay takes the password when it starts, not at the check-in.
+    EXPECT_EQ("", RelayCredentialsOf(m_relay).password);
 }
 
 TEST_F(CheckInReplyTest, EmptyReplyChangesNothing)
@@ -305,26 +311,15 @@ TEST_F(CheckInReplyTest, EmptyReplyChangesNothing)
     StartReply reply = ParseStartReply(CStringA());
     EXPECT_TRUE(reply.bEmpty);
     EXPECT_FALSE(reply.bHasMessage);
-    ApplyStartReply(reply, kNow);
-    EXPECT_STREQ("old-pass", g_szProxyPassword);
-    EXPECT_EQ(kOldTime, g_nextPasswordTime);
-    EXPECT_EQ(m_nDE, g_nRealCountry);
-    EXPECT_STREQ("9.9.9.9", g_szRealIP);
+    CCheckInState state = OldState();
+    ApplyStartReply(reply, kNow, state);
+    EXPECT_EQ("old-pass", ProxyPasswordOf(state));
+    EXPECT_EQ(kOldTime, state.GetNextPasswordTime());
+    EXPECT_EQ(m_nDE, state.GetRealCountry());
+    EXPECT_EQ("9.9.9.9", RealIPOf(state));
 }
 
 // --- the renewal ----------------------------------------------------------------
-
-std::string g_strRelayUser;
-std::string g_strRelayPassword;
-int g_nRelayCalls = 0;
-
-bool RecordRelayCredentials(const char* pszUser)
-{
-    ++g_nRelayCalls;
-    g_strRelayUser = pszUser ? pszUser : "(null)";
-    g_strRelayPassword = g_szProxyPassword;
-    return true;
-}
 
 TEST(PasswordRenewalReplyTest, NewPasswordGoesToTheRelay)
 {
@@ -342,22 +337,18 @@ TEST(PasswordRenewalReplyTest, NewPasswordGoesToTheRelay)
         { "empty reply", "", false, "old-pass" },
         { "server error page", "<html>500</html>", false, "old-pass" },
     };
-    PFN_SET_RELAY_CREDENTIALS pfnSaved = g_pfnSetRelayCredentials;
-    g_pfnSetRelayCredentials = RecordRelayCredentials;
+    CRelayServer relay;
+    CCheckInState state(&relay);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        strcpy(g_szProxyPassword, "old-pass");
-        g_nRelayCalls = 0;
-        EXPECT_EQ(c.renewed, ApplyPasswordReply(CStringA(c.reply.data(), (int)c.reply.size()), "corvane"));
-        EXPECT_EQ(c.password, std::string(g_szProxyPassword));
-        EXPECT_EQ(c.renewed ? 1 : 0, g_nRelayCalls);
-        if (c.renewed) {
-            EXPECT_EQ("corvane", g_strRelayUser);
-            EXPECT_EQ(c.password, g_strRelayPassword);
-        }
+        // The last renewal's pair, in the record and in the relay.
+        ASSERT_TRUE(state.SetProxyPassword("old-pass", "old-user"));
+        EXPECT_EQ(c.renewed, ApplyPasswordReply(CStringA(c.reply.data(), (int)c.reply.size()), "corvane", state));
+        EXPECT_EQ(c.password, ProxyPasswordOf(state));
+        RelayCredentials relayed = RelayCredentialsOf(relay);
+        EXPECT_EQ(c.renewed ? "corvane" : "old-user", relayed.user);
+        EXPECT_EQ(c.password, relayed.password);
     }
-    g_pfnSetRelayCredentials = pfnSaved;
-    g_szProxyPassword[0] = '\0';
 }
 
 // --- the retrieval reply ----------------------------------------------------------

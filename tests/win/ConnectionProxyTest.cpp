@@ -11,6 +11,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -275,4 +276,103 @@ TEST_F(ConnectionProxyTest, RestoreWhileNotHiddenChangesNothingAndPostsNothing)
     CConnectionSetting setting;
     ASSERT_TRUE(QuerySetting(setting));
     EXPECT_NE(0u, setting.flags & PROXY_TYPE_PROXY) << setting.flags;
+}
+
+// ---------------------------------------------------------------------------
+// What is handed to the platform, option by option: Wine keeps neither the
+// bypass list nor the https entry, so only a record of the calls shows them.
+
+namespace {
+
+std::vector<std::string> g_setCalls;
+BOOL g_bSetAnswer = TRUE;
+
+std::string Narrow(LPCWSTR psz)
+{
+    return psz == NULL ? std::string("(null)") : std::string(CStringA(psz).GetString());
+}
+
+std::string DescribeOption(const INTERNET_PER_CONN_OPTIONW& option)
+{
+    switch (option.dwOption) {
+    case INTERNET_PER_CONN_FLAGS: return "flags " + std::to_string(option.Value.dwValue);
+    case INTERNET_PER_CONN_PROXY_SERVER: return "server " + Narrow(option.Value.pszValue);
+    case INTERNET_PER_CONN_PROXY_BYPASS: return "bypass " + Narrow(option.Value.pszValue);
+    default: return "option " + std::to_string(option.dwOption);
+    }
+}
+
+// One line per call; the per-connection list with its size, connection and
+// every option in order.
+BOOL WINAPI RecordSetOption(HINTERNET hInternet, DWORD dwOption, LPVOID lpBuffer, DWORD dwBufferLength)
+{
+    std::string call = hInternet == NULL ? "" : "(handle) ";
+    BOOL bAnswer = TRUE;
+    if (dwOption == INTERNET_OPTION_PER_CONNECTION_OPTION) {
+        const INTERNET_PER_CONN_OPTION_LISTW* pList = static_cast<const INTERNET_PER_CONN_OPTION_LISTW*>(lpBuffer);
+        call += "per-connection length " + std::to_string(dwBufferLength) + " size " + std::to_string(pList->dwSize) +
+                " connection " + Narrow(pList->pszConnection);
+        for (DWORD i = 0; i < pList->dwOptionCount; ++i)
+            call += "; " + DescribeOption(pList->pOptions[i]);
+        bAnswer = g_bSetAnswer;
+    } else if (dwOption == INTERNET_OPTION_SETTINGS_CHANGED || dwOption == INTERNET_OPTION_REFRESH) {
+        call += dwOption == INTERNET_OPTION_SETTINGS_CHANGED ? "settings changed" : "refresh";
+        call += lpBuffer == NULL && dwBufferLength == 0 ? "" : " with a buffer";
+    } else {
+        call += "option " + std::to_string(dwOption);
+    }
+    g_setCalls.push_back(call);
+    return bAnswer;
+}
+
+}  // namespace
+
+TEST_F(ConnectionProxyTest, HideAndRestoreHandThePlatformExactlyTheirOptions)
+{
+    CScopedOverride<PFN_INTERNET_SET_OPTION> recorder(g_pfnInternetSetOption, RecordSetOption);
+    std::wstring name;
+    bool lan = false;
+    ASSERT_TRUE(CurrentConnection(name, lan));
+    // The list as the platform defines it: 20 bytes in the 32-bit program.
+    const std::string list = "per-connection length " + std::to_string(sizeof(INTERNET_PER_CONN_OPTION_LISTW)) +
+                             " size " + std::to_string(sizeof(INTERNET_PER_CONN_OPTION_LISTW)) + " connection " +
+                             (lan ? std::string("(null)") : Narrow(name.c_str()));
+    const std::vector<std::string> hide = {
+        list + "; flags 3; server http=127.0.0.1:3188;https=127.0.0.1:3188; bypass local",
+        "settings changed",
+        "refresh",
+    };
+    const std::vector<std::string> restore = {
+        list + "; flags 1",
+        "settings changed",
+        "refresh",
+    };
+
+    struct Case
+    {
+        const char* name;
+        BOOL bAnswer;  // of the per-connection call
+    };
+    const Case cases[] = {
+        { "set", TRUE },
+        // Refused: the state stays, and the platform's users are told all the same.
+        { "refused", FALSE },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_bSetAnswer = c.bAnswer;
+        CHideState state;
+        g_setCalls.clear();
+        EXPECT_EQ(c.bAnswer != FALSE, SetBrowserProxy(state, g_localRelayProxy));
+        EXPECT_EQ(hide, g_setCalls);
+        EXPECT_EQ(c.bAnswer ? 1 : 0, state.m_bHidden);
+
+        state.m_bHidden = 1;
+        g_setCalls.clear();
+        EXPECT_EQ(c.bAnswer != FALSE, RestoreDirectConnection(state));
+        EXPECT_EQ(restore, g_setCalls);
+        EXPECT_EQ(c.bAnswer ? 0 : 1, state.m_bHidden);
+        EXPECT_EQ(c.bAnswer != FALSE, RestoredPosted());
+    }
+    g_bSetAnswer = TRUE;
 }

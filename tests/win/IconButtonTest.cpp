@@ -2,7 +2,7 @@
 // dialog manager's messages, the check state, clicks, hover and focus; and
 // DrawItem on a memory DC, read back pixel by pixel, for each state.
 #include "toolkit/IconButton.h"
-#include "app/LinkOpener.h"
+#include "tests/support/LinkNotes.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -102,35 +102,18 @@ private:
     HGDIOBJ m_hOld;
 };
 
-BOOL CaptureSeenUrl(SHELLEXECUTEINFOW* pInfo);
-std::wstring g_strSeenUrl, g_strSeenVerb;
-int g_nSeenShow = 0, g_nUrlsOpened = 0;
-ULONG g_nSeenMask = 0;
-
-BOOL CaptureSeenUrl(SHELLEXECUTEINFOW* pInfo)
-{
-    ++g_nUrlsOpened;
-    g_strSeenUrl = pInfo->lpFile ? pInfo->lpFile : L"";
-    g_strSeenVerb = pInfo->lpVerb ? pInfo->lpVerb : L"";
-    g_nSeenShow = pInfo->nShow;
-    g_nSeenMask = pInfo->fMask;
-    return TRUE;
-}
-
 class IconButtonTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         InitTestControls();
-        CIconButton::SetUrlOpener(&CaptureSeenUrl);
-        g_nUrlsOpened = 0;
+        ASSERT_TRUE(m_notes.Entered());
     }
     void TearDown() override
     {
         if (m_dialog.GetSafeHwnd())
             m_dialog.DestroyWindow();
-        CIconButton::SetUrlOpener(NULL);
     }
 
     // A dialog with the given button styles (ids kFirstId...), then an edit.
@@ -161,6 +144,8 @@ protected:
         PumpUntil([] { return false; }, 100);
     }
 
+    // The test program's opener notes the pages opened in this directory.
+    CLinkNotesDir m_notes{ L"icon-button" };
     CClickDialog m_dialog;
     CProbeButton m_buttons[4];
 };
@@ -265,33 +250,24 @@ TEST_F(IconButtonTest, ClickOpensTheUrlThroughTheOpener)
     MakeDialog({ BS_PUSHBUTTON });
     m_buttons[0].SetUrl(L"http://127.0.0.1:9/page");
     Send(0, BM_CLICK);
-    EXPECT_EQ(1, g_nUrlsOpened);
-    EXPECT_EQ(L"http://127.0.0.1:9/page", g_strSeenUrl);
-    EXPECT_EQ(L"open", g_strSeenVerb);
-    EXPECT_EQ(SW_SHOWMAXIMIZED, g_nSeenShow);
-    EXPECT_TRUE(g_nSeenMask & SEE_MASK_FLAG_NO_UI);
+    std::vector<CLinkNote> notes = CLinkNotesDir::Notes();
+    ASSERT_EQ(1u, notes.size());
+    EXPECT_EQ("http://127.0.0.1:9/page", notes[0].file);
+    EXPECT_EQ("open", notes[0].operation);
+    EXPECT_EQ(SW_SHOWMAXIMIZED, notes[0].nShow);
+    EXPECT_EQ(reinterpret_cast<UINT_PTR>(Item(0)), notes[0].owner);
     EXPECT_EQ(1, m_dialog.m_nClicks[0]);
 }
 
 TEST_F(IconButtonTest, TheTestBuildsLinkOpenerRecordsThePage)
 {
     MakeDialog({ BS_PUSHBUTTON });
-    DeleteFileW(LINK_RECORD_FILE);
-    CIconButton::SetUrlOpener(&ShellExecuteLink);
     m_buttons[0].SetUrl(L"http://127.0.0.1:9/map");
     Send(0, BM_CLICK);
-    HANDLE h =
-        CreateFileW(LINK_RECORD_FILE, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h);
-    char buf[512] = {};
-    DWORD n = 0;
-    ReadFile(h, buf, sizeof(buf) - 1, &n, NULL);
-    CloseHandle(h);
-    DeleteFileW(LINK_RECORD_FILE);
     char expect[128];
     snprintf(expect, sizeof(expect), "open\thttp://127.0.0.1:9/map\t\t\t%d\t%llx\r\n", SW_SHOWMAXIMIZED,
              static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(Item(0))));
-    EXPECT_STREQ(expect, buf);
+    EXPECT_EQ(expect, CLinkNotesDir::Raw());
 }
 
 TEST_F(IconButtonTest, LongNamesAreCutNeverOverrun)
@@ -408,17 +384,18 @@ TEST_F(IconButtonTest, AutomaticOutIconsAreGreyAndDarker)
     CProbeButton& button = m_buttons[0];
     RECT rc;
     GetClientRect(Item(0), &rc);
+    // From RGB(201, 41, 103): grey (299 x 201 + 587 x 41 + 114 x 103) / 1000 =
+    // 95; darker 201 - 50.25, 41 - 10.25 and 103 - 25.75, each truncated whole.
     struct
     {
         HICON out;
         COLORREF expect;
     } cases[] = {
-        { reinterpret_cast<HICON>(static_cast<INT_PTR>(CIconButton::ICON_AUTO_GRAY)),
-          CIconButton::GrayPixel(RGB(200, 40, 100)) },
-        { reinterpret_cast<HICON>(static_cast<INT_PTR>(CIconButton::ICON_AUTO_DARKER)), RGB(150, 30, 75) },
+        { reinterpret_cast<HICON>(static_cast<INT_PTR>(CIconButton::ICON_AUTO_GRAY)), RGB(95, 95, 95) },
+        { reinterpret_cast<HICON>(static_cast<INT_PTR>(CIconButton::ICON_AUTO_DARKER)), RGB(150, 30, 77) },
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(0u, button.SetIcon(MakeSolidIcon(RGB(200, 40, 100)), c.out));
+        ASSERT_EQ(0u, button.SetIcon(MakeSolidIcon(RGB(201, 41, 103)), c.out));
         CMemoryCanvas canvas(rc.right, rc.bottom, RGB(0, 255, 0));
         canvas.Draw(button, Item(0), 0);
         EXPECT_EQ(c.expect, canvas.At(rc.right / 2, rc.bottom / 2));
@@ -537,6 +514,51 @@ TEST_F(IconButtonDrawTest, FlatStatesBorderBackgroundAndIcon)
         EXPECT_EQ(k.background, c.At(23 + k.shift, 4 + k.shift));
         EXPECT_EQ(kIcon, c.At(55 + k.shift, 35 + k.shift));
         EXPECT_EQ(k.background, c.At(56 + k.shift, 36 + k.shift));
+    }
+}
+
+// A check box draws pressed while it is checked, held down or not: sunken,
+// in the in colour, with the in icon; its image does not take the pressed
+// offset.
+TEST_F(IconButtonTest, ACheckedCheckBoxDrawsPressed)
+{
+    MakeDialog({ BS_AUTOCHECKBOX }, L"");
+    const int kW = 80, kH = 40;
+    MoveWindow(Item(0), 5, 5, kW, kH, TRUE);
+    const COLORREF kBkIn = RGB(200, 0, 200), kBkOut = RGB(0, 200, 200), kIn = RGB(255, 0, 0), kOut = RGB(0, 0, 255);
+    CProbeButton& b = m_buttons[0];
+    b.SetColor(CIconButton::COLOR_BK_IN, kBkIn);
+    b.SetColor(CIconButton::COLOR_BK_OUT, kBkOut);
+    ASSERT_EQ(0u, b.SetIcon(MakeSolidIcon(kIn), MakeSolidIcon(kOut)));
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    struct
+    {
+        const char* name;
+        WPARAM check;
+        BOOL hover;
+        UINT state;
+        COLORREF topLeft, bottomRight, background, icon;
+    } cases[] = {
+        { "unchecked", BST_UNCHECKED, FALSE, 0, kBkOut, kBkOut, kBkOut, kOut },
+        { "checked", BST_CHECKED, FALSE, 0, shadow, light, kBkIn, kIn },
+        { "checked, hovered", BST_CHECKED, TRUE, 0, shadow, light, kBkIn, kIn },
+        { "unchecked, held down", BST_UNCHECKED, TRUE, ODS_SELECTED, shadow, light, kBkIn, kIn },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Send(0, BM_SETCHECK, k.check);
+        b.m_bMouseOnButton = k.hover;
+        CMemoryCanvas c(kW, kH, RGB(1, 2, 3));
+        c.Draw(b, Item(0), k.state);
+        EXPECT_EQ(k.topLeft, c.At(0, 0));
+        EXPECT_EQ(k.topLeft, c.At(40, 0));
+        EXPECT_EQ(k.bottomRight, c.At(79, 39));
+        EXPECT_EQ(k.bottomRight, c.At(40, 39));
+        EXPECT_EQ(k.background, c.At(4, 4));
+        // Centred, 32 x 32 at (24, 4), not shifted.
+        EXPECT_EQ(k.icon, c.At(24, 4));
+        EXPECT_EQ(k.icon, c.At(55, 35));
+        EXPECT_EQ(k.background, c.At(56, 36));
     }
 }
 

@@ -10,6 +10,7 @@ class CMainWindowProbe : public CCorvaneDlg
 public:
     bool Create() { return CDialog::Create(CCorvaneDlg::IDD) != FALSE; }
     bool ReadListFile(LPCTSTR pszPath, bool bReplace) { return ReadProxyListFile(pszPath, bReplace); }
+    using CCorvaneDlg::GetTrayTip;
 
 protected:
     BOOL OnInitDialog() override { return CDialog::OnInitDialog(); }

@@ -4,8 +4,9 @@
 // Whether timer 3 is armed is read off the window by taking it down again
 // (KillTimer succeeds only for a timer that exists), so it never fires here.
 #include "app/CorvaneMessages.h"
-#include "net/PasswordRenewal.h"
+#include "net/CheckInState.h"
 #include "net/WorkerMessages.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/win/MainWindowProbe.h"
 #include "tests/win/WinTestSupport.h"
 
@@ -19,27 +20,20 @@ protected:
     void SetUp() override
     {
         InitTestControls();
-        m_savedNext = g_nextPasswordTime;
-        m_savedLast = g_lastPasswordRequestTime.load();
         ASSERT_TRUE(m_probe.Create());
         // Nothing of the start-up ran: no renewal timer yet.
         ASSERT_FALSE(TimerThreeArmed());
     }
-    void TearDown() override
-    {
-        m_probe.DestroyWindow();
-        g_nextPasswordTime = m_savedNext;
-        g_lastPasswordRequestTime = m_savedLast;
-    }
+    void TearDown() override { m_probe.DestroyWindow(); }
 
     void Tick(UINT_PTR nTimer) { ::SendMessageW(m_probe.m_hWnd, WM_TIMER, nTimer, 0); }
 
     // True when timer 3 was armed on the window; it is taken down meanwhile.
     bool TimerThreeArmed() { return ::KillTimer(m_probe.m_hWnd, TIMER_PASSWORD_REQUEST) != FALSE; }
 
+    // The window's timers read and write the process's record.
+    CScopedOverride<CCheckInState> m_state{ GetCheckInState(), CCheckInState() };
     CMainWindowProbe m_probe;
-    RenewalTime m_savedNext = 0;
-    RenewalTime m_savedLast = 0;
 };
 
 }  // namespace
@@ -63,19 +57,18 @@ TEST_F(MainWindowTimerTest, TimerTwoArmsTimerThreeOnceTheDueTimeHasPassed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_nextPasswordTime = c.next;
-        g_lastPasswordRequestTime = c.last;
+        GetCheckInState().SetNextPasswordTime(c.next);
+        GetCheckInState().NotePasswordRequest(c.last);
         Tick(TIMER_PASSWORD_CHECK);
         EXPECT_EQ(c.armed, TimerThreeArmed());
-        EXPECT_EQ(c.nextAfter, g_nextPasswordTime);
+        EXPECT_EQ(c.nextAfter, GetCheckInState().GetNextPasswordTime());
     }
 }
 
 TEST_F(MainWindowTimerTest, TimerTwoArmsTimerThreeOnceADay)
 {
     const RenewalTime now = CurrentRenewalTime();
-    g_nextPasswordTime = now - 60;
-    g_lastPasswordRequestTime = 0;
+    GetCheckInState().SetNextPasswordTime(now - 60);
     Tick(TIMER_PASSWORD_CHECK);
     EXPECT_TRUE(TimerThreeArmed());
     // The next ticks of the same day find the due time a day ahead.
@@ -83,9 +76,9 @@ TEST_F(MainWindowTimerTest, TimerTwoArmsTimerThreeOnceADay)
         Tick(TIMER_PASSWORD_CHECK);
         EXPECT_FALSE(TimerThreeArmed()) << "tick " << i;
     }
-    EXPECT_EQ(now - 60 + 86400, g_nextPasswordTime);
+    EXPECT_EQ(now - 60 + 86400, GetCheckInState().GetNextPasswordTime());
     // A day later it is due again.
-    g_nextPasswordTime -= 86400;
+    GetCheckInState().SetNextPasswordTime(now - 60);
     Tick(TIMER_PASSWORD_CHECK);
     EXPECT_TRUE(TimerThreeArmed());
 }

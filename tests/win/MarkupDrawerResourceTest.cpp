@@ -19,6 +19,23 @@ CString ThisModulePath()
     return CString(szPath, (int)nLen);
 }
 
+// The library built beside the test programs whose entry point sets
+// kCodeRan in the environment; its icon 901 and bitmap 902 are ids that
+// this program's own resources do not have.
+const wchar_t kCodeRan[] = L"CORVANE_LIBRARY_CODE_RAN";
+const UINT kMarkIcon = 901, kMarkBitmap = 902;
+
+CString MarkingLibraryPath()
+{
+    CString sPath = ThisModulePath();
+    return sPath.Left(sPath.ReverseFind(L'\\') + 1) + L"markonload.dll";
+}
+
+bool LibraryCodeRan()
+{
+    return ::GetEnvironmentVariableW(kCodeRan, NULL, 0) != 0;
+}
+
 SIZE BitmapSize(HBITMAP hBitmap)
 {
     BITMAP bm = {};
@@ -77,19 +94,39 @@ TEST(MarkupDrawerResourceTest, ProgramBitmap)
 
 TEST(MarkupDrawerResourceTest, LibraryImagesMappedAsData)
 {
-    CMarkupDrawer drawer;
-    CString sPath = ThisModulePath();
-    HBITMAP hBitmap = drawer.LoadDllBitmap(sPath, IDB_SPLASH_TEXT);
-    ASSERT_NE(nullptr, hBitmap);
-    DIBSECTION dib;
-    EXPECT_EQ((int)sizeof(dib), ::GetObjectW(hBitmap, sizeof(dib), &dib));  // a DIB section
-    ::DeleteObject(hBitmap);
+    // The running program would be found loaded whatever the flags: a
+    // library of its own shows whether its code was started.
+    ::SetEnvironmentVariableW(kCodeRan, NULL);
+    const CString sPath = MarkingLibraryPath();
+    {
+        CMarkupDrawer drawer;
+        HBITMAP hBitmap = drawer.LoadDllBitmap(sPath, kMarkBitmap);
+        ASSERT_NE(nullptr, hBitmap) << (LPCWSTR)sPath;
+        DIBSECTION dib;
+        EXPECT_EQ((int)sizeof(dib), ::GetObjectW(hBitmap, sizeof(dib), &dib));  // a DIB section
+        ::DeleteObject(hBitmap);
 
-    HICON hIcon = drawer.LoadIconImage(sPath, IDI_HIDE_IP, 16, 16);
-    ASSERT_NE(nullptr, hIcon);
-    ::DestroyIcon(hIcon);
-    EXPECT_EQ(nullptr, drawer.LoadIconImage(sPath, 0xFEDC, 16, 16));
-    EXPECT_EQ(nullptr, drawer.LoadDllBitmap(sPath, 0xFEDC));
+        HICON hIcon = drawer.LoadIconImage(sPath, kMarkIcon, 16, 16);
+        ASSERT_NE(nullptr, hIcon);
+        ::DestroyIcon(hIcon);
+        EXPECT_EQ(nullptr, drawer.LoadIconImage(sPath, 0xFEDC, 16, 16));
+        EXPECT_EQ(nullptr, drawer.LoadDllBitmap(sPath, 0xFEDC));
+
+        // The same library as the resource module, kept open by the drawer.
+        ASSERT_TRUE(drawer.SetResourceModule(sPath));
+        hIcon = drawer.LoadIconImage(NULL, kMarkIcon, 32, 32);
+        ASSERT_NE(nullptr, hIcon);
+        ::DestroyIcon(hIcon);
+        EXPECT_FALSE(LibraryCodeRan());
+    }
+    EXPECT_FALSE(LibraryCodeRan());
+
+    // The mark works: loaded to run, the library leaves it.
+    HMODULE hRun = ::LoadLibraryW(sPath);
+    ASSERT_NE(nullptr, hRun);
+    EXPECT_TRUE(LibraryCodeRan());
+    ::FreeLibrary(hRun);
+    ::SetEnvironmentVariableW(kCodeRan, NULL);
 }
 
 TEST(MarkupDrawerResourceTest, ResourceModuleServesImagesWithoutALibraryPath)

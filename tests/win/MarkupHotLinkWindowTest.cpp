@@ -4,9 +4,8 @@
 // records it instead of opening it.
 #include <gtest/gtest.h>
 
-#include "app/LinkOpener.h"
+#include "tests/support/LinkNotes.h"
 #include "tests/win/WinTestSupport.h"
-#include "toolkit/LinkLauncher.h"
 #include "tests/unit/MarkupLayoutSupport.h"
 #include "toolkit/MarkupDrawer.h"
 
@@ -83,16 +82,7 @@ class MarkupHotLinkWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The recorder writes to the current directory: one of this test's
-        // own, so that other tests recording links at the same time do not mix in.
-        WCHAR szTemp[MAX_PATH];
-        ::GetTempPathW(MAX_PATH, szTemp);
-        ::GetCurrentDirectoryW(MAX_PATH, m_szOldDir);
-        m_dir = std::wstring(szTemp) + L"markup-hot-" + std::to_wstring(::GetCurrentProcessId());
-        ::CreateDirectoryW(m_dir.c_str(), NULL);
-        ASSERT_TRUE(::SetCurrentDirectoryW(m_dir.c_str()));
-        ::DeleteFileW(LINK_RECORD_FILE);
-        CLinkLauncher::SetOpener(&ShellOpenLink);
+        ASSERT_TRUE(m_notes.Entered());
 
         WNDCLASSW wc = {};
         wc.lpfnWndProc = &MarkupHost::WndProc;
@@ -123,10 +113,6 @@ protected:
     {
         if (m_hWnd != NULL)
             ::DestroyWindow(m_hWnd);
-        CLinkLauncher::SetOpener(NULL);
-        ::DeleteFileW(LINK_RECORD_FILE);
-        ::SetCurrentDirectoryW(m_szOldDir);
-        ::RemoveDirectoryW(m_dir.c_str());
     }
 
     POINT CentreOf(size_t nArea) const
@@ -162,24 +148,13 @@ protected:
         return n;
     }
 
-    std::string RecordedLinks() const
-    {
-        HANDLE h = ::CreateFileW(LINK_RECORD_FILE, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                                 OPEN_EXISTING, 0, NULL);
-        if (h == INVALID_HANDLE_VALUE)
-            return std::string();
-        char buf[1024] = {};
-        DWORD n = 0;
-        ::ReadFile(h, buf, sizeof(buf) - 1, &n, NULL);
-        ::CloseHandle(h);
-        return std::string(buf, n);
-    }
+    static std::string RecordedLinks() { return CLinkNotesDir::Raw(); }
 
     MarkupHost m_host;
     HWND m_hWnd = NULL;
     std::vector<RECT> m_areas;  // the boxes of the two links, as FindAreaAt finds them
-    WCHAR m_szOldDir[MAX_PATH] = {};
-    std::wstring m_dir;
+    // The test program's opener notes the links followed in this directory.
+    CLinkNotesDir m_notes{ L"markup-hot" };
 };
 
 TEST_F(MarkupHotLinkWindowTest, TheLinkUnderTheCursorTurnsHotAndTheWindowIsTold)

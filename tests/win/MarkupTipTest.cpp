@@ -1,10 +1,11 @@
 // The mark-up tooltip on a real owner dialog: when a tip appears and goes,
-// which control it serves, what it paints on the screen, and that showing
-// and hiding it a thousand times costs no handles. The timers are fired by
-// the test (a timer is fired only when the tip had armed it).
-#include "toolkit/LinkLauncher.h"
+// which control it serves, what it paints on the screen and the shape of
+// its window, and that showing and hiding it a thousand times costs no
+// handles. The timers are fired by the test (a timer is fired only when the
+// tip had armed it), except where a test times the tip's own clock.
 #include "toolkit/MarkupTip.h"
 #include "resource.h"
+#include "tests/support/LinkNotes.h"
 #include "tests/e2e/ScreenPixels.h"
 #include "tests/unit/MarkupLayoutSupport.h"
 #include "tests/win/WinTestSupport.h"
@@ -594,21 +595,13 @@ TEST_F(MarkupTipTest, HalfTransparentTipBlendsOverTheScreenAndCastsALighterShado
 }
 
 // Links the tip followed, through the opener hook.
-std::vector<std::wstring> g_opened;
-HINSTANCE RecordOpen(HWND, LPCWSTR, LPCWSTR pszFile, LPCWSTR, LPCWSTR, INT)
-{
-    g_opened.push_back(pszFile ? pszFile : L"");
-    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
-}
-
 class MarkupTipLinkTest : public MarkupTipTest
 {
 protected:
     void SetUp() override
     {
         MarkupTipTest::SetUp();
-        CLinkLauncher::SetOpener(&RecordOpen);
-        g_opened.clear();
+        ASSERT_TRUE(m_notes.Entered());
         // The cursor goes onto the tip to reach its link: the tip must stay.
         ToolTipInfo info;
         info.sText = kText;
@@ -616,10 +609,13 @@ protected:
         info.nBehaviour = TIPBEHAVIOUR_OVER_TIP_KEEPS;
         m_tip.AddToolInfo(Item(kAlpha), info);
     }
-    void TearDown() override
+    // What the test program's opener noted of the links followed.
+    static std::vector<std::string> Opened()
     {
-        CLinkLauncher::SetOpener(NULL);
-        MarkupTipTest::TearDown();
+        std::vector<std::string> files;
+        for (const CLinkNote& note : CLinkNotesDir::Notes())
+            files.push_back(note.file);
+        return files;
     }
 
     // Shows the tip; the screen point of the link's middle and of a word
@@ -644,6 +640,7 @@ protected:
     }
 
     static const wchar_t kText[];
+    CLinkNotesDir m_notes{ L"markup-tip-link" };
 };
 const wchar_t MarkupTipLinkTest::kText[] = L"Go <a href=\"http://127.0.0.1/tip\">here</a> now";
 
@@ -653,9 +650,9 @@ TEST_F(MarkupTipLinkTest, ClickOnTheLinkFollowsItAndEveryClickHides)
     {
         const char* what;
         bool bOnLink;
-        std::vector<std::wstring> opened;
+        std::vector<std::string> opened;
     } cases[] = {
-        { "on the link", true, { L"http://127.0.0.1/tip" } },
+        { "on the link", true, { "http://127.0.0.1/tip" } },
         { "beside it", false, {} },
     };
     HWND hAlpha = Item(kAlpha)->GetSafeHwnd();
@@ -665,9 +662,9 @@ TEST_F(MarkupTipLinkTest, ClickOnTheLinkFollowsItAndEveryClickHides)
         ASSERT_TRUE(ShowLink(ptLink, ptBeside));
         POINT pt = c.bOnLink ? ptLink : ptBeside;
         ::SetCursorPos(pt.x, pt.y);
-        g_opened.clear();
+        CLinkNotesDir::Clear();
         Relay(hAlpha, WM_LBUTTONDOWN, MK_LBUTTON, pt);
-        EXPECT_EQ(c.opened, g_opened);
+        EXPECT_EQ(c.opened, Opened());
         EXPECT_FALSE(Visible());
     }
 }
@@ -751,18 +748,213 @@ TEST_F(MarkupTipTest, ThousandShowsCostNoHandles)
     EXPECT_LE(UserHandles() - user, 3);
 }
 
+// A tip whose owner has gone, taking the tip's window with it, ignores every
+// message, even a move onto a live control that it still has a tool for.
+// Had it acted, it would have armed its delay with no window to arm it on:
+// a timer of the thread's, whose messages come for no window.
 TEST_F(MarkupTipTest, TipOfAGoneOwnerIgnoresEverything)
 {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, L"Static", L"", WS_POPUP, 0, 0, 1, 1, NULL, NULL));
+    CMarkupTip tip;
+    ASSERT_TRUE(tip.Create(&owner));
+    HWND hTip = tip.GetSafeHwnd();
+    tip.AddToolText(Item(kAlpha), L"Alpha tip");
+    tip.AddToolText(Item(kBeta), L"Beta tip");
+    owner.DestroyWindow();
+    ASSERT_FALSE(::IsWindow(hTip));
+
+    HWND hAlpha = Item(kAlpha)->GetSafeHwnd(), hBeta = Item(kBeta)->GetSafeHwnd();
+    const MSG messages[] = {
+        { hAlpha, WM_MOUSEMOVE, 0, 0, 0, Centre(hAlpha) },
+        { hAlpha, WM_LBUTTONDOWN, MK_LBUTTON, 0, 0, Centre(hAlpha) },
+        { hAlpha, WM_KEYDOWN, VK_SPACE, 0, 0, Centre(hAlpha) },
+        { hBeta, WM_MOUSEMOVE, 0, 0, 0, Centre(hBeta) },
+    };
+    for (MSG msg : messages)
+        tip.RelayEvent(&msg);
+    tip.RelayEvent(nullptr);
+
+    int nThreadTimers = 0;
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < 800) {  // past the delay
+        MSG msg;
+        while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_TIMER && msg.hwnd == NULL)
+                ++nThreadTimers;
+            else
+                ::DispatchMessageW(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
+    }
+    EXPECT_EQ(0, nThreadTimers);
+}
+
+// The window of a tip whose text measures cx by cy, with the default
+// direction (above the pointer, the anchor 16 from the balloon's left end):
+// the body is the text with 12 of margin all round, the anchor 16 high
+// below it, and the shadow 6 beyond both; the anchor's point is the
+// pointer. Its region is the rounded body with its anchor, joined with the
+// same shape moved by the shadow's offset.
+TEST_F(MarkupTipTest, WindowOfATipIsItsTextWithMarginsAnchorAndShadow)
+{
+    const wchar_t* text = L"<b>Geometry</b> of a tip<br>on two lines";
+    m_tip.AddToolText(Item(kAlpha), text);
     HWND hAlpha = Item(kAlpha)->GetSafeHwnd();
-    POINT pt = Centre(hAlpha);
-    m_dialog.DestroyWindow();  // takes the owned tip window with it
-    EXPECT_FALSE(::IsWindow(Tip()));
-    MSG msg = { hAlpha, WM_MOUSEMOVE, 0, 0, 0, pt };
-    m_tip.RelayEvent(&msg);
-    msg.message = WM_LBUTTONDOWN;
-    m_tip.RelayEvent(&msg);
-    m_tip.RelayEvent(nullptr);
-    EXPECT_EQ(TIPSTATE_HIDDEN, m_tip.State());
+    const POINT pt = Centre(hAlpha);
+    ASSERT_EQ(text, ShowOver(kAlpha));  // shown only with the pointer still on pt
+
+    CMarkupDrawer drawer;
+    HDC hDC = ::GetDC(Tip());
+    const CSize size = drawer.MeasureMarkup(hDC, text);
+    ::ReleaseDC(Tip(), hDC);
+    const int cx = size.cx, cy = size.cy;
+    ASSERT_GT(cx, 60);
+    ASSERT_GT(cy, 20);
+
+    RECT rc;
+    ::GetWindowRect(Tip(), &rc);
+    EXPECT_EQ(cx + 30, rc.right - rc.left);
+    EXPECT_EQ(cy + 46, rc.bottom - rc.top);
+    EXPECT_EQ(pt.x - 16, rc.left);
+    EXPECT_EQ(pt.y - (cy + 40), rc.top);
+
+    HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, ::GetWindowRgn(Tip(), hRgn));
+    struct
+    {
+        const char* what;
+        POINT pt;  // window coordinates
+        bool bInside;
+    } cases[] = {
+        { "middle of the body", { (cx + 24) / 2, (cy + 24) / 2 }, true },
+        { "the body's top-left corner", { 0, 0 }, false },
+        { "the body's rounded top-left corner, two rows down", { 1, 2 }, false },
+        { "inside that rounding", { 2, 2 }, true },
+        { "the anchor, just above its point", { 17, cy + 36 }, true },
+        { "beside the anchor, below the body", { 12, cy + 36 }, false },
+        { "right of the anchor's base, below the shadow", { 40, cy + 36 }, false },
+        { "the shadow right of the body", { cx + 29, (cy + 24) / 2 }, true },
+        { "the shadow below the body", { (cx + 24) / 2, cy + 29 }, true },
+        { "right of the body, above the shadow", { cx + 27, 2 }, false },
+        { "the shadow's rounded top-right corner", { cx + 29, 8 }, false },
+        { "the shadow's rounded bottom-right corner", { cx + 29, cy + 28 }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.bInside, ::PtInRegion(hRgn, c.pt.x, c.pt.y) != FALSE) << c.pt.x << "," << c.pt.y;
+    }
+    ::DeleteObject(hRgn);
+}
+
+// What a window has painted, read from its own DC rather than the screen,
+// which shows it a little later.
+ScreenShot PaintedPixels(HWND hWnd, int cx, int cy)
+{
+    ScreenShot shot;
+    HDC hDC = ::GetDC(hWnd);
+    HDC hMem = ::CreateCompatibleDC(hDC);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = cx;
+    bi.bmiHeader.biHeight = -cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP hDib = ::CreateDIBSection(hDC, &bi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    if (hMem && hDib) {
+        HGDIOBJ hOld = ::SelectObject(hMem, hDib);
+        ::BitBlt(hMem, 0, 0, cx, cy, hDC, 0, 0, SRCCOPY);
+        ::GdiFlush();
+        shot.width = cx;
+        shot.height = cy;
+        const DWORD* src = static_cast<const DWORD*>(pBits);
+        for (size_t i = 0; i < static_cast<size_t>(cx) * cy; ++i)
+            shot.pixels.push_back(RGB((src[i] >> 16) & 0xFF, (src[i] >> 8) & 0xFF, src[i] & 0xFF));
+        ::SelectObject(hMem, hOld);
+    }
+    if (hDib)
+        ::DeleteObject(hDib);
+    if (hMem)
+        ::DeleteDC(hMem);
+    ::ReleaseDC(hWnd, hDC);
+    return shot;
+}
+
+// A strip of four frames (16 by 16, one colour each) animated at one tick
+// per frame steps one frame at each tick of the tip's 100 ms animation
+// timer, in order, on the screen.
+TEST_F(MarkupTipTest, StripInATipStepsOneFramePerTenthOfASecond)
+{
+    const COLORREF frames[4] = { RGB(255, 0, 0), RGB(0, 200, 0), RGB(0, 0, 255), RGB(255, 128, 0) };
+    HDC hScreen = ::GetDC(NULL);
+    HBITMAP hStrip = ::CreateCompatibleBitmap(hScreen, 64, 16);
+    ::ReleaseDC(NULL, hScreen);
+    ASSERT_NE(nullptr, hStrip);
+    struct StripGuard
+    {
+        HBITMAP h;
+        ~StripGuard() { ::DeleteObject(h); }
+    } guard = { hStrip };
+    {
+        HDC hMem = ::CreateCompatibleDC(NULL);
+        HGDIOBJ hOld = ::SelectObject(hMem, hStrip);
+        for (int i = 0; i < 4; ++i) {
+            HBRUSH hBrush = ::CreateSolidBrush(frames[i]);
+            RECT rc = { 16 * i, 0, 16 * i + 16, 16 };
+            ::FillRect(hMem, &rc, hBrush);
+            ::DeleteObject(hBrush);
+        }
+        ::SelectObject(hMem, hOld);
+        ::DeleteDC(hMem);
+    }
+    CString text;
+    text.Format(L"<ilst handle=%u speed=1>", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(hStrip)));
+    ToolTipInfo info;
+    info.sText = text;
+    info.nMask = TIPMASK_BEHAVIOUR;
+    info.nBehaviour = TIPBEHAVIOUR_NO_AUTOPOP;  // the tip stays while the frames are counted
+    m_tip.AddToolInfo(Item(kAlpha), info);
+    ASSERT_EQ(text.GetString(), ShowOver(kAlpha));
+
+    // The frame the tip shows, read from its own window as soon as it has
+    // painted: the colour that fills most of a frame.
+    auto shownFrame = [&] {
+        RECT rc;
+        ::GetWindowRect(Tip(), &rc);
+        const ScreenShot shot = PaintedPixels(Tip(), rc.right - rc.left, rc.bottom - rc.top);
+        for (int i = 0; i < 4; ++i)
+            if (std::count(shot.pixels.begin(), shot.pixels.end(), frames[i]) >= 200)
+                return i;
+        return -1;
+    };
+    int nLast = -1;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            nLast = shownFrame();
+            return nLast != -1;
+        },
+        2000))
+        << "a frame of the strip shows";
+    std::vector<std::pair<int, DWORD>> steps;  // frame, when it showed
+    PumpUntil(
+        [&] {
+            const int nFrame = shownFrame();
+            if (nFrame != -1 && nFrame != nLast) {
+                steps.push_back({ nFrame, ::GetTickCount() });
+                nLast = nFrame;
+            }
+            return steps.size() >= 6;
+        },
+        4000);
+    ASSERT_EQ(6u, steps.size()) << "frames keep coming";
+    for (size_t i = 1; i < steps.size(); ++i)
+        EXPECT_EQ((steps[i - 1].first + 1) % 4, steps[i].first) << "one frame per step, in order";
+    // Five steps, 500 ms on a clock of 100 ms, give or take a late timer.
+    const DWORD elapsed = steps[5].second - steps[0].second;
+    EXPECT_GE(elapsed, 350u);
+    EXPECT_LT(elapsed, 2500u);
 }
 
 TEST_F(MarkupTipTest, DebugModeDescribesTheWindowUnderTheCursor)

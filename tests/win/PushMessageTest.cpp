@@ -5,6 +5,7 @@
 #include "app/PushMessage.h"
 #include "res/dialogs_server.h"
 #include "tests/e2e/ScreenPixels.h"
+#include "tests/support/LinkNotes.h"
 #include "tests/win/ModalScript.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,6 @@ LRESULT CALLBACK StandInProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return DefWindowProcW(h, msg, wParam, lParam);
-}
-
-int g_nLinksOpened = 0;
-HWND g_hLinkOwner = NULL;
-std::wstring g_strLink;
-
-void RecordLink(HWND hOwner, LPCWSTR pszUrl)
-{
-    ++g_nLinksOpened;
-    g_hLinkOwner = hOwner;
-    g_strLink = pszUrl;
 }
 
 struct TextRows
@@ -60,13 +50,10 @@ protected:
         m_hSavedMain = g_hMainWnd;
         g_hMainWnd = m_hMain;
         g_nExitRequests = 0;
-        m_pfnSavedLink = CPushMessage::s_pfnOpenLink;
-        CPushMessage::s_pfnOpenLink = RecordLink;
-        g_nLinksOpened = 0;
+        ASSERT_TRUE(m_notes.Entered());
     }
     void TearDown() override
     {
-        CPushMessage::s_pfnOpenLink = m_pfnSavedLink;
         g_hMainWnd = m_hSavedMain;
         DestroyWindow(m_hMain);
     }
@@ -124,7 +111,8 @@ protected:
 
     HWND m_hMain = NULL;
     HWND m_hSavedMain = NULL;
-    CPushMessage::PFN_OPEN_LINK m_pfnSavedLink = NULL;
+    // The test program's opener notes the web site opened in this directory.
+    CLinkNotesDir m_notes{ L"push-message" };
 };
 
 TEST_F(PushMessageTest, FourTypes)
@@ -242,9 +230,11 @@ TEST_F(PushMessageTest, WebSiteButtonLeavesTheMessageUp)
         return true;
     });
     EXPECT_EQ(IDABORT, result);
-    EXPECT_EQ(1, g_nLinksOpened);
-    EXPECT_EQ(hDialog, g_hLinkOwner);
-    EXPECT_EQ(MAKER_HOME_PAGE, g_strLink);
+    std::vector<CLinkNote> notes = CLinkNotesDir::Notes();
+    ASSERT_EQ(1u, notes.size());
+    EXPECT_EQ("open", notes[0].operation);
+    EXPECT_EQ(reinterpret_cast<UINT_PTR>(hDialog), notes[0].owner);
+    EXPECT_EQ("http://www.corvanetessaly.com/", notes[0].file);
 }
 
 TEST_F(PushMessageTest, TextIsPaintedOnOneOrTwoLines)

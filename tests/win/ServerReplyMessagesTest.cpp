@@ -1,14 +1,16 @@
 // What the user sees of the maker's server's replies: the message boxes of
 // the check-in and the retrieval, the server message shown before the
 // check-in values are stored, and the version the requests carry.
-#include "net/PasswordRenewal.h"
 #include "app/CheckInReply.h"
 #include "net/CheckIn.h"
+#include "net/CheckInState.h"
 #include "net/FileVersionInfo.h"
 #include "net/ProxyDownload.h"
 #include "net/ServerRequest.h"
 #include "res/dialogs_server.h"
 #include "tests/TestFiles.h"
+#include "tests/support/CheckInStrings.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/win/ModalScript.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +50,8 @@ TEST(CheckInMessagesTest, EmptyReplyTellsTheServerCannotBeReached)
 
 TEST(CheckInMessagesTest, ServerMessageComesBeforeTheValuesAreStored)
 {
-    strcpy(g_szProxyPassword, "old-pass");
-    g_szRealIP[0] = '\0';
+    CScopedOverride<CCheckInState> state(GetCheckInState(), CCheckInState());
+    ASSERT_TRUE(GetCheckInState().SetProxyPassword("old-pass", nullptr));
     bool bGoOn = false;
     bool bSeen = false;
     EXPECT_TRUE(CModalScript::Run(
@@ -64,8 +66,8 @@ TEST(CheckInMessagesTest, ServerMessageComesBeforeTheValuesAreStored)
             if (h == NULL)
                 return false;
             bSeen = true;
-            EXPECT_STREQ("old-pass", g_szProxyPassword);
-            EXPECT_STREQ("", g_szRealIP);
+            EXPECT_EQ("old-pass", ProxyPasswordOf(GetCheckInState()));
+            EXPECT_EQ("", RealIPOf(GetCheckInState()));
             // Type 2 without caption markers: the web-site button with an empty caption.
             EXPECT_TRUE(IsWindowVisible(GetDlgItem(h, IDC_PUSH_WEBSITE)));
             EXPECT_EQ(L"", CModalScript::Text(GetDlgItem(h, IDC_PUSH_WEBSITE)));
@@ -75,10 +77,8 @@ TEST(CheckInMessagesTest, ServerMessageComesBeforeTheValuesAreStored)
         }));
     EXPECT_TRUE(bSeen);
     EXPECT_TRUE(bGoOn);
-    EXPECT_STREQ("new-pass", g_szProxyPassword);
-    EXPECT_STREQ("198.51.100.4", g_szRealIP);
-    g_szProxyPassword[0] = '\0';
-    g_szRealIP[0] = '\0';
+    EXPECT_EQ("new-pass", ProxyPasswordOf(GetCheckInState()));
+    EXPECT_EQ("198.51.100.4", RealIPOf(GetCheckInState()));
 }
 
 TEST(RetrievalMessagesTest, EachReplyKindTellsItsOwnMessage)

@@ -87,29 +87,32 @@ TEST_F(ShadeButtonTest, PalettesAreTintedAndTheHotOneLighter)
 
 TEST_F(ShadeButtonTest, PixelsAreTheReliefWithAGrainOfEightSteps)
 {
-    srand(12345);
+    // After srand(1) rand() gives 41, 18467, 6334, 26500 first: the grain of
+    // stored row 0, columns 0 to 3 (rows bottom to top, columns left to right).
+    // x' = 255 (80 - x) / 80 - 127, y' = 255 r / 40 - 127, each cube / 16384,
+    // v = 128 + 120 (sum) / 128 clamped to 8 ... 247, plus rand() / 2047 - 8.
+    struct
+    {
+        int x, r;
+        BYTE index;
+    } cases[] = {
+        { 0, 0, 122 },    // x' 128, y' -127: 128 - 125 = 3, v 130; 41 gives -8
+        { 1, 0, 121 },    // x' 124: 116 - 125 = -9, v 120; 18467 gives +1
+        { 2, 0, 108 },    // x' 121: 108 - 125, v 113; 6334 gives -5
+        { 3, 0, 109 },    // x' 118: 100 - 125, v 105; 26500 gives +4
+        { 53, 0, 16 },    // x' -41: -4 - 125, v 8; 32757 gives the top of the grain, +8
+        { 0, 39, 247 },   // the top row: 128 + 108, v 349 clamped to 247; 18040 gives 0
+        { 79, 0, 1 },     // x' -124: -116 - 125, v -97 clamped to 8; 3548 gives -7
+        { 79, 39, 124 },  // -116 + 108, v 121; 23684 gives +3
+        { 40, 20, 135 },  // the middle: v 128; 31348 gives +7
+    };
+    srand(1);
     m_button.SetShade();
     const CPaletteDib& normal = m_button.m_dibNormal;
     ASSERT_EQ(80, normal.GetWidth());
     ASSERT_EQ(40, normal.GetHeight());
-    // The corners before the grain.
-    EXPECT_EQ(247, CShadeButton::ShadeValue(0, 39, 80, 40));
-    EXPECT_EQ(8, CShadeButton::ShadeValue(79, 0, 80, 40));
-
-    // Replaying the generator gives each pixel's grain in drawing order.
-    srand(12345);
-    bool grainSeen = false;
-    for (int r = 0; r < 40; ++r) {
-        const BYTE* row = normal.GetRow(r);
-        for (int x = 0; x < 80; ++x) {
-            int value = CShadeButton::ShadeValue(x, r, 80, 40);
-            int grain = rand() / 2047 - 8;
-            ASSERT_EQ(value + grain, row[x]) << x << "," << r;
-            ASSERT_LE(abs(row[x] - value), 8);
-            grainSeen = grainSeen || grain != 0;
-        }
-    }
-    EXPECT_TRUE(grainSeen);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.index, normal.GetRow(c.r)[c.x]) << c.x << "," << c.r;
     // The hot copy has the same pixels.
     EXPECT_EQ(Pixels(normal), Pixels(m_button.m_dibHot));
 }
