@@ -91,6 +91,16 @@ public:
     // One tick of the animations; TRUE when one of them changed its frame.
     BOOL StepAnimations();
 
+    // What the last MeasureMarkup or DrawMarkup went through. Drawing replays
+    // the lines and tables measuring recorded, so the two give the same counts.
+    struct PassCounts
+    {
+        int nLines;
+        int nTables;
+        size_t nAnimations;
+    };
+    PassCounts LastPassCounts() const { return m_lastPass; }
+
 private:
     friend class CMarkupPass;
     friend class CMarkupRun;
@@ -143,4 +153,5 @@ private:
     std::vector<HtmlLine> m_arrLines;
     std::vector<HtmlArea> m_arrAreas;
     std::vector<HtmlAnimation> m_arrAnimations;
+    PassCounts m_lastPass = { 0, 0, 0 };
 };

@@ -140,6 +140,7 @@ CSize CMarkupPass::LayoutBody(CRect rect)
     if (m_hFont != NULL)
         ::DeleteObject(m_hFont);
     m_hFont = NULL;
+    m_drawer.m_lastPass = { m_nLineIndex, m_nCurTable + 1, m_arrAnimations.size() };
     return result;
 }
 

@@ -262,10 +262,16 @@ TEST(MarkupLayoutFuzzTest, GeneratedTextsEndDrawTheirLinesAndStayInTheBitmap)
         const CSize size = MeasureText(drawer, canvas.GetDC(), text, nMaxWidth);
         EXPECT_GE(size.cx, 0);
         EXPECT_GE(size.cy, 0);
+        const CMarkupDrawer::PassCounts measured = drawer.LastPassCounts();
         // Drawn where the size puts it, partly outside the bitmap at times.
         const int x = (nTexts % 7) * 20 - 40;
         const int y = (nTexts % 5) * 30 - 30;
         DrawMeasured(drawer, canvas.GetDC(), x, y, x + std::max<int>(1, size.cx), y + size.cy);
+        // Drawing went through the lines, tables and animations measuring recorded.
+        const CMarkupDrawer::PassCounts drawn = drawer.LastPassCounts();
+        EXPECT_EQ(measured.nLines, drawn.nLines);
+        EXPECT_EQ(measured.nTables, drawn.nTables);
+        EXPECT_EQ(measured.nAnimations, drawn.nAnimations);
         // Drawing leaves the measured text as it was: measured again, the same size.
         ASSERT_EQ(size, MeasureText(drawer, canvas.GetDC(), text, nMaxWidth));
         drawer.StepAnimations();
@@ -320,11 +326,14 @@ TEST(MarkupLayoutFuzzTest, ReducedCasesEndAndDrawTheLinesTheyMeasured)
         watchdog.Begin(c.pszText, c.nMaxWidth);
         const CSize size = MeasureText(drawer, canvas.GetDC(), c.pszText, c.nMaxWidth);
         EXPECT_GT(size.cy, 1);  // at least one line
+        const int nLines = drawer.LastPassCounts().nLines;
+        EXPECT_GE(nLines, 1);
         canvas.Fill(RGB(255, 255, 255));
         const DWORD dwStart = GetTickCount();
         DrawMeasured(drawer, canvas.GetDC(), 0, 0, std::max<int>(1, size.cx), size.cy);
         watchdog.End();
         EXPECT_LT(GetTickCount() - dwStart, 2000u);
+        EXPECT_EQ(nLines, drawer.LastPassCounts().nLines);
         // Drawn again, the same pixels: the drawing decided nothing of its own.
         const std::vector<COLORREF> first = canvas.Pixels();
         canvas.Fill(RGB(255, 255, 255));
