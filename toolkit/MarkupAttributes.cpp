@@ -24,13 +24,7 @@ CSize ParseTableAttributes(const MarkupValueContext& values, const CString& sAtt
     int nColSpan = 1, nRowSpan = 1;
     if (sAttributes.IsEmpty())
         return CSize(nColSpan, nRowSpan);
-    MarkupSpan attributes(sAttributes);
-    int nPos = 0;
-    CString sName;
-    for (;;) {
-        CString sValue = GetNextAttribute(attributes, nPos, sName);
-        if (sName.IsEmpty())
-            break;
+    ForEachAttribute(sAttributes, [&](const CString& sName, const CString& sValue) {
         if (bTable && sName == L"cellpadding") {
             style.m_nMargin = ParseSize(values, style.m_nMargin, sValue, FALSE);
         } else if (bTable && sName == L"cellspacing") {
@@ -82,7 +76,7 @@ CSize ParseTableAttributes(const MarkupValueContext& values, const CString& sAtt
         } else if (sName == L"height") {
             style.m_nHeight = ParseSize(values, style.m_nHeight, sValue, FALSE);
         }
-    }
+    });
     // Only a table's own solid border is wider than one pixel.
     if (style.m_nBorderStyle == 0 || style.m_nBorderWidth == 0)
         style.m_nBorderStyle = style.m_nBorderWidth = 0;
@@ -97,13 +91,7 @@ void ParseImageAttributes(const MarkupValueContext& values, const CString& sAttr
 {
     if (sAttributes.IsEmpty())
         return;
-    MarkupSpan attributes(sAttributes);
-    int nPos = 0;
-    CString sName;
-    for (;;) {
-        CString sValue = GetNextAttribute(attributes, nPos, sName);
-        if (sName.IsEmpty())
-            break;
+    ForEachAttribute(sAttributes, [&](const CString& sName, const CString& sValue) {
         if (sName == L"index") {
             image.m_nIndex = ParseSize(values, image.m_nIndex, sValue, FALSE);
         } else if (sName == L"idres") {
@@ -139,7 +127,7 @@ void ParseImageAttributes(const MarkupValueContext& values, const CString& sAttr
         } else if (sName == L"hotstyle") {
             image.m_nHotStyle = ParseImageStyle(values, sValue);
         }
-    }
+    });
 }
 
 void ParseFontFlags(const CString& sValue, HtmlStyle& style)

@@ -288,25 +288,6 @@ void CMarkupRun::HandleTag(CString sTag)
     style.m_sTag.Empty();
 }
 
-namespace {
-
-// Calls f(name, value) for each name=value attribute of the text, in order.
-template <class F>
-void ForEachAttribute(const CString& sAttributes, F f)
-{
-    const MarkupSpan text(sAttributes);
-    int nPos = 0;
-    while (nPos < text.n) {
-        CString sName;
-        const CString sValue = GetNextAttribute(text, nPos, sName);
-        if (sName.IsEmpty())
-            break;
-        f(sName, sValue);
-    }
-}
-
-}  // namespace
-
 void CMarkupRun::OpenStyleTag(int nId, const CString& sName, const CString& sAttributes)
 {
     HtmlStyle& style = m_p.m_curStyle;

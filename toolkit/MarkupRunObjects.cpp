@@ -87,13 +87,7 @@ void CMarkupRun::Rule(const CString& sAttributes)
     COLORREF crLine = rule.m_crText;
     int nWidth = 100;
     BOOL bPercent = TRUE;
-    const MarkupSpan text(sAttributes);
-    int nPos = 0;
-    while (nPos < text.n) {
-        CString sName;
-        const CString sValue = GetNextAttribute(text, nPos, sName);
-        if (sName.IsEmpty())
-            break;
+    ForEachAttribute(sAttributes, [&](const CString& sName, const CString& sValue) {
         if (sName == L"width") {
             bPercent = EndsWithPercent(sValue);
             nWidth = ParseSize(m_p.Values(), 100, sValue, FALSE);
@@ -102,7 +96,7 @@ void CMarkupRun::Rule(const CString& sAttributes)
         } else if (sName == L"color") {
             crLine = m_d.m_bIsEnabled ? ParseColor(m_p.Values(), crLine, sValue) : m_d.m_crDisabled;
         }
-    }
+    });
     // A pen thicker than any screen stalls the rasterizer for minutes: held like the font height.
     nThickness = std::max(0, std::min(nThickness, kMaxRuleThickness));
     nWidth = std::max(0, std::min(nWidth, MARKUP_MAX_EXTENT));
@@ -335,16 +329,10 @@ void CMarkupRun::ImageListIcon(const HtmlImage& image)
 void CMarkupRun::ResourceString(const CString& sAttributes)
 {
     int nId = 0;
-    const MarkupSpan text(sAttributes);
-    int nPos = 0;
-    while (nPos < text.n) {
-        CString sName;
-        const CString sValue = GetNextAttribute(text, nPos, sName);
-        if (sName.IsEmpty())
-            break;
+    ForEachAttribute(sAttributes, [&](const CString& sName, const CString& sValue) {
         if (sName == L"idres" || sName == L"iddll")
             nId = ParseSize(m_p.Values(), 0, sValue, FALSE);
-    }
+    });
     if (nId == 0)
         return;
     const CString sString = m_d.LoadResourceString(static_cast<UINT>(nId));

@@ -33,6 +33,21 @@ CString GetNextRun(MarkupSpan text, int& nPos, CString& sTag, int& nTaglessFrom)
 CString ReadTagText(MarkupSpan text, int& nPos);
 void SplitTagName(CString& sTag, CString& sAttributes);
 CString GetNextAttribute(MarkupSpan attributes, int& nPos, CString& sName);
+
+// Calls f(name, value) for each name=value attribute of the text, in order.
+template <class F>
+void ForEachAttribute(const CString& sAttributes, F f)
+{
+    const MarkupSpan text(sAttributes);
+    int nPos = 0;
+    while (nPos < text.n) {
+        CString sName;
+        const CString sValue = GetNextAttribute(text, nPos, sName);
+        if (sName.IsEmpty())
+            break;
+        f(sName, sValue);
+    }
+}
 BOOL FindTag(LPCWSTR pszName, int& nPos, MarkupSpan text);
 void FindTableEnd(int& nPos, MarkupSpan text);
 void SkipTableRow(MarkupSpan text, int& nPos);

@@ -57,6 +57,24 @@ int UnsignedNumber(const CString& s)
     return n > (unsigned long long)INT_MAX ? INT_MAX : (int)n;
 }
 
+// A keyword and what it reads as; the empty value reads as the first entry.
+struct KeywordValue
+{
+    const wchar_t* pszWord;
+    int nValue;
+};
+
+template <size_t N>
+int ReadKeyword(const CString& sValue, const KeywordValue (&table)[N], int nCurrent)
+{
+    if (sValue.IsEmpty())
+        return table[0].nValue;
+    for (const KeywordValue& entry : table)
+        if (sValue == entry.pszWord)
+            return entry.nValue;
+    return nCurrent;
+}
+
 }  // namespace
 
 int ParseSize(const MarkupValueContext& values, int nCurrent, const CString& sValue, BOOL bScale)
@@ -140,11 +158,8 @@ COLORREF GetColorByName(const MarkupValueContext& values, const CString& sName, 
 
 int ParseFontStyle(const CString& sValue, int nCurrent)
 {
-    if (sValue.IsEmpty() || sValue == L"normal")
-        return FALSE;
-    if (sValue == L"italic" || sValue == L"oblique")
-        return TRUE;
-    return nCurrent;
+    static const KeywordValue kWords[] = { { L"normal", FALSE }, { L"italic", TRUE }, { L"oblique", TRUE } };
+    return ReadKeyword(sValue, kWords, nCurrent);
 }
 
 int ParseFontWeight(const CString& sValue, int nCurrent)
@@ -170,54 +185,35 @@ int ParseFontWeight(const CString& sValue, int nCurrent)
 
 int ParseTextAlign(const CString& sValue, int nCurrent)
 {
-    if (sValue.IsEmpty() || sValue == L"left")
-        return 0;
-    if (sValue == L"center")
-        return 1;
-    if (sValue == L"right")
-        return 2;
-    return nCurrent;
+    static const KeywordValue kWords[] = { { L"left", 0 }, { L"center", 1 }, { L"right", 2 } };
+    return ReadKeyword(sValue, kWords, nCurrent);
 }
 
 int ParseVerticalAlign(const CString& sValue, int nCurrent)
 {
-    if (sValue.IsEmpty() || sValue == L"baseline")
-        return 3;
-    if (sValue == L"middle" || sValue == L"vcenter")
-        return 1;
-    if (sValue == L"top")
-        return 0;
-    if (sValue == L"bottom")
-        return 2;
-    return nCurrent;
+    static const KeywordValue kWords[] = {
+        { L"baseline", 3 }, { L"middle", 1 }, { L"vcenter", 1 }, { L"top", 0 }, { L"bottom", 2 },
+    };
+    return ReadKeyword(sValue, kWords, nCurrent);
 }
 
 int ParseTextTransform(const CString& sValue, int nCurrent)
 {
-    if (sValue.IsEmpty() || sValue == L"none")
-        return 0;
-    if (sValue == L"uppercase")
-        return 1;
-    if (sValue == L"lowercase")
-        return 2;
-    if (sValue == L"capitalize")
-        return 3;
-    return nCurrent;
+    static const KeywordValue kWords[] = {
+        { L"none", 0 },
+        { L"uppercase", 1 },
+        { L"lowercase", 2 },
+        { L"capitalize", 3 },
+    };
+    return ReadKeyword(sValue, kWords, nCurrent);
 }
 
 int ParseBorderStyle(const CString& sValue, int nCurrent)
 {
-    if (sValue.IsEmpty() || sValue == L"none")
-        return 0;
-    if (sValue == L"solid")
-        return 1;
-    if (sValue == L"dashed")
-        return 2;
-    if (sValue == L"dotted")
-        return 3;
-    if (sValue == L"double")
-        return 6;
-    return nCurrent;
+    static const KeywordValue kWords[] = {
+        { L"none", 0 }, { L"solid", 1 }, { L"dashed", 2 }, { L"dotted", 3 }, { L"double", 6 },
+    };
+    return ReadKeyword(sValue, kWords, nCurrent);
 }
 
 int ParseBorderWidth(const MarkupValueContext& values, const CString& sValue, int nCurrent)
