@@ -283,6 +283,17 @@ BOOL SkipToWord(int& nPos, MarkupSpan text)
     return nPos < text.n;
 }
 
+BOOL NextWord(MarkupSpan text, int& nPos, LPCWSTR pszStops, CString& sWord)
+{
+    sWord.Empty();
+    if (!SkipToWord(nPos, text))
+        return FALSE;
+    const int nStart = nPos;
+    ScanToChars(text, nPos, pszStops);
+    sWord = text.Mid(nStart, nPos - nStart);
+    return TRUE;
+}
+
 wchar_t ScanToChars(MarkupSpan text, int& nPos, LPCWSTR pszSet)
 {
     nPos = Clamp(nPos, text);

@@ -59,6 +59,9 @@ BOOL FindNextRow(MarkupSpan table, int& nPos);
 // FALSE, at nRowEnd, when there is none.
 BOOL FindNextCell(MarkupSpan row, int& nPos, int nRowEnd);
 BOOL SkipToWord(int& nPos, MarkupSpan text);
+// The next word from nPos, up to one of pszStops or the end; FALSE when only
+// blanks are left.
+BOOL NextWord(MarkupSpan text, int& nPos, LPCWSTR pszStops, CString& sWord);
 wchar_t ScanToChars(MarkupSpan text, int& nPos, LPCWSTR pszSet);
 wchar_t SkipChars(MarkupSpan text, LPCWSTR pszSet, int& nPos);
 BOOL SkipToColon(int& nPos, MarkupSpan text);

@@ -75,10 +75,9 @@ void ApplyCssProperties(const MarkupValueContext& values, MarkupSpan text, HtmlS
     sText.MakeLower();
     MarkupSpan css(sText);
     int nPos = 0;
-    while (SkipToWord(nPos, css)) {
-        int nStart = nPos;
-        ScanToChars(css, nPos, L" :");
-        CString sName = css.Mid(nStart, nPos - nStart);
+    int nBefore = 0;
+    CString sName;
+    while (NextWord(css, nPos, L" :", sName)) {
         CString sValue = ReadPropertyValue(nPos, css, L";");
 
         if (sName == L"font-size") {
@@ -127,7 +126,9 @@ void ApplyCssProperties(const MarkupValueContext& values, MarkupSpan text, HtmlS
         } else if (sName == L"padding") {
             style.m_nPadding = ParseSize(values, style.m_nPadding, sValue, FALSE);
         }
-        if (nPos <= nStart)
-            nPos = nStart + 1;
+        // A stray ':' or ';' yields no name and no value: step over it.
+        if (nPos <= nBefore)
+            nPos = nBefore + 1;
+        nBefore = nPos;
     }
 }

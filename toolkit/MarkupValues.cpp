@@ -232,10 +232,8 @@ void ParseTextDecoration(const CString& sValue, HtmlStyle& style)
     CString sText = sValue.IsEmpty() ? CString(L"none") : sValue;
     MarkupSpan text(sText);
     int nPos = 0;
-    while (SkipToWord(nPos, text)) {
-        int nStart = nPos;
-        ScanToChars(text, nPos, L" ,");
-        CString sWord = text.Mid(nStart, nPos - nStart);
+    CString sWord;
+    while (NextWord(text, nPos, L" ,", sWord)) {
         if (sWord == L"none") {
             style.m_bUnderline = style.m_bStrikeOut = style.m_bOverline = FALSE;
         } else if (sWord == L"underline") {
