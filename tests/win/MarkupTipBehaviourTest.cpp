@@ -6,6 +6,7 @@
 #include "toolkit/MarkupTip.h"
 #include "resource.h"
 #include "tests/e2e/ScreenPixels.h"
+#include "tests/win/TipDialogTest.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,37 +19,24 @@ namespace {
 
 const WORD kGetProxy = 1036, kHideIp = 1002, kWide = 1005;
 
-class MarkupTipBehaviourTest : public ::testing::Test
+class MarkupTipBehaviourTest : public CTipDialogTest<CDialog, CMarkupTip>
 {
 protected:
     void SetUp() override
     {
-        InitTestControls();
         CTestDialogTemplate tmpl(WS_POPUP | WS_CAPTION | WS_VISIBLE, 300, 160);
         // Get Proxy and Hide IP touch, as on the main window: no gap between
         // them where a move would find no tool.
         tmpl.Add(kGetProxy, 0x80, L"Get Proxy", BS_PUSHBUTTON, 40, 100, 50, 24)
             .Add(kHideIp, 0x80, L"Hide IP", BS_PUSHBUTTON, 90, 100, 50, 24)
             .Add(kWide, 0x80, L"Wide", BS_PUSHBUTTON, 170, 100, 110, 24);
-        // The dialog has an owner, so that a point on the dialog itself has a
-        // parent to ask for the dialog's own tools.
-        ASSERT_TRUE(m_owner.CreateEx(0, L"Static", L"", WS_POPUP, 0, 0, 1, 1, NULL, NULL));
-        ASSERT_TRUE(m_dialog.CreateIndirect(tmpl.Get(), &m_owner));
-        m_dialog.SetWindowPos(&CWnd::wndTop, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-        ASSERT_TRUE(m_tip.Create(&m_dialog));
+        CreateTipDialog(tmpl);
+        if (HasFatalFailure())
+            return;
         m_tip.AddTool(Item(kGetProxy), IDS_TIP_GET_PROXY);
         m_tip.AddTool(Item(kHideIp), IDS_TIP_HIDE_IP);
         PumpUntil([] { return false; }, 100);  // let the dialog paint once
     }
-    void TearDown() override
-    {
-        if (m_dialog.GetSafeHwnd())
-            m_dialog.DestroyWindow();
-        m_owner.DestroyWindow();
-    }
-
-    CWnd* Item(WORD id) { return m_dialog.GetDlgItem(id); }
-    HWND Tip() const { return m_tip.GetSafeHwnd(); }
     bool Visible() const { return ::IsWindowVisible(Tip()) != FALSE; }
 
     // A point of a window's client area, on the screen.
@@ -146,10 +134,6 @@ protected:
         ::GetWindowRect(hWnd, &rc);
         return rc;
     }
-
-    CWnd m_owner;
-    CDialog m_dialog;
-    CMarkupTip m_tip;
 };
 
 // Rest on Get Proxy until its tip shows, move one pixel (it hides), cross

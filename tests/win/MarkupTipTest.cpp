@@ -8,6 +8,7 @@
 #include "tests/support/LinkNotes.h"
 #include "tests/e2e/ScreenPixels.h"
 #include "tests/unit/MarkupLayoutSupport.h"
+#include "tests/win/TipDialogTest.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -92,39 +93,25 @@ protected:
     }
 };
 
-class MarkupTipTest : public ::testing::Test
+class MarkupTipTest : public CTipDialogTest<CNotifyDialog, CTipProbe>
 {
 protected:
     void SetUp() override
     {
-        InitTestControls();
         CTestDialogTemplate tmpl(WS_POPUP | WS_CAPTION | WS_VISIBLE, 320, 170);
         tmpl.Add(kAlpha, 0x80, L"Alpha", BS_PUSHBUTTON, 30, 80, 60, 24)
             .Add(kBeta, 0x80, L"Beta", BS_PUSHBUTTON, 120, 80, 60, 24)
             .Add(kDisabled, 0x80, L"Off", BS_PUSHBUTTON | WS_DISABLED, 210, 80, 60, 24)
             .Add(kCombo, L"ComboBox", L"", CBS_DROPDOWN, 30, 130, 90, 60);
-        // Owned like the settings pages' windows are parented: the window
-        // under the cursor has a parent to ask for its controls.
-        ASSERT_TRUE(m_owner.CreateEx(0, L"Static", L"", WS_POPUP, 0, 0, 1, 1, NULL, NULL));
-        ASSERT_TRUE(m_dialog.CreateIndirect(tmpl.Get(), &m_owner));
-        m_dialog.SetWindowPos(&CWnd::wndTop, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-        ASSERT_TRUE(m_tip.Create(&m_dialog));
+        CreateTipDialog(tmpl);
+        if (HasFatalFailure())
+            return;
         m_tip.AddToolText(Item(kAlpha), L"Alpha tip");
         m_tip.AddToolText(Item(kBeta), L"Beta tip");
         m_tip.AddToolText(Item(kDisabled), L"Disabled tip");
         m_tip.AddToolText(Item(kCombo), L"Combo tip");
         PumpUntil([] { return false; }, 100);  // let the dialog paint once
     }
-    void TearDown() override
-    {
-        if (m_dialog.GetSafeHwnd())
-            m_dialog.DestroyWindow();
-        m_owner.DestroyWindow();
-    }
-
-    CWnd* Item(WORD id) { return m_dialog.GetDlgItem(id); }
-    HWND Tip() const { return m_tip.GetSafeHwnd(); }
-
     static POINT Centre(HWND hWnd, int dx = 0, int dy = 0)
     {
         RECT rc;
@@ -207,10 +194,6 @@ protected:
         ::ClientToScreen(m_dialog.GetSafeHwnd(), &pt);
         MoveTo(m_dialog.GetSafeHwnd(), pt);
     }
-
-    CWnd m_owner;
-    CNotifyDialog m_dialog;
-    CTipProbe m_tip;
 };
 
 TEST_F(MarkupTipTest, AppearsAfterRestOncePerEntry)
