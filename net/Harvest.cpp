@@ -4,7 +4,7 @@
 #include "net/WorkerMessages.h"
 #include "net/HarvestExclusion.h"
 #include "net/ObtainWebSiteWorker.h"
-#include "net/TestDriver.h"
+#include "net/WorkerRun.h"
 #include "proxy/ProxyFile.h"
 #include "proxy/ProxySort.h"
 #include "proxy/TabStdioFile.h"

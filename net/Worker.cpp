@@ -1,7 +1,7 @@
 // The test workers' queue, results and thread count, and the progress notices.
 #include "net/Worker.h"
 
-#include "net/TestTimings.h"
+#include "net/StepTimings.h"
 #include "proxy/Settings.h"
 
 volatile bool g_bStopTest = false;
@@ -21,9 +21,9 @@ bool s_bFinishPending = false;
 // The test threads' locks, with the wait timed while the timings are on.
 void LockTimed(CSingleLock& lock)
 {
-    const LONGLONG llStart = CTestTimings::Now();
+    const LONGLONG llStart = CStepTimings::Now();
     lock.Lock();
-    CTestTimings::AddSince(TEST_STEP_LOCK_WAIT, llStart);
+    CStepTimings::AddSince(STEP_LOCK_WAIT, llStart);
 }
 
 int ConfiguredThreadCount()
@@ -121,7 +121,7 @@ void CWorker::AcquireSlot()
     CSingleLock lock(&m_csRunning);
     LockTimed(lock);
     m_nRunning = m_nRunning + 1;
-    CTestTimings::NoteSlotTaken();
+    CStepTimings::NoteSlotTaken();
 }
 
 void CWorker::ReleaseSlot()
@@ -130,7 +130,7 @@ void CWorker::ReleaseSlot()
     LockTimed(lock);
     if (m_nRunning > 0) {
         m_nRunning = m_nRunning - 1;
-        CTestTimings::NoteSlotGiven();
+        CStepTimings::NoteSlotGiven();
     }
 }
 

@@ -1,9 +1,9 @@
 // Drives a test worker over a list and puts the passing proxies back, fastest first.
-#include "net/TestDriver.h"
+#include "net/WorkerRun.h"
 
-#include "net/AvailabilityTest.h"
-#include "net/SpeedTest.h"
-#include "net/TestTimings.h"
+#include "net/AvailabilityCheck.h"
+#include "net/SpeedMeasurement.h"
+#include "net/StepTimings.h"
 #include "net/Worker.h"
 #include "proxy/ProxySort.h"
 
@@ -27,10 +27,10 @@ void WaitForFreeSlot(CWorker& worker)
 {
     // A limit below one would never free a slot.
     const int nLimit = worker.m_nMaxThreads > 0 ? worker.m_nMaxThreads : 1;
-    const LONGLONG llStart = CTestTimings::Now();
+    const LONGLONG llStart = CStepTimings::Now();
     while (worker.m_nRunning >= nLimit)
         ::Sleep(SLOT_POLL_MS);
-    CTestTimings::AddSince(TEST_STEP_SLOT_WAIT, llStart);
+    CStepTimings::AddSince(STEP_SLOT_WAIT, llStart);
 }
 
 void WaitForThreadsToEnd(CWorker& worker)
@@ -41,10 +41,10 @@ void WaitForThreadsToEnd(CWorker& worker)
 
 bool StartTestThread(AFX_THREADPROC pfnThread, LPVOID pParam)
 {
-    const LONGLONG llStart = CTestTimings::Now();
-    CTestTimings::NoteThreadStarting(pParam, llStart);
+    const LONGLONG llStart = CStepTimings::Now();
+    CStepTimings::NoteThreadStarting(pParam, llStart);
     const bool bStarted = AfxBeginThread(pfnThread, pParam) != NULL;
-    CTestTimings::AddSince(TEST_STEP_START_CALL, llStart);
+    CStepTimings::AddSince(STEP_START_CALL, llStart);
     return bStarted;
 }
 

@@ -1,13 +1,13 @@
 // The speed test: parallel fetches of the test page through one proxy.
-#include "net/SpeedTest.h"
+#include "net/SpeedMeasurement.h"
 
 #include "net/WorkerMessages.h"
-#include "net/AvailabilityTest.h"
+#include "net/AvailabilityCheck.h"
 #include "net/CurlBuffer.h"
 #include "net/ProxyAuthorization.h"
 #include "net/RelayServer.h"
 #include "net/ServerRequest.h"
-#include "net/TestTimings.h"
+#include "net/StepTimings.h"
 #include "net/Worker.h"
 #include "proxy/Settings.h"
 
@@ -51,7 +51,7 @@ bool IsCleanTestPage(const char* pszBody)
 
 bool MeasureProxySpeed(CProxy& proxy)
 {
-    LONGLONG llStep = CTestTimings::Now();
+    LONGLONG llStep = CStepTimings::Now();
     if (!EnsureCurlForTests())
         return false;
     const TestPageSettings page = ReadTestPageSettings();
@@ -77,11 +77,11 @@ bool MeasureProxySpeed(CProxy& proxy)
             }
             curl_multi_add_handle(pMulti, handles[i]);
         }
-        CTestTimings::AddSince(TEST_STEP_SETUP, llStep);
+        CStepTimings::AddSince(STEP_SETUP, llStep);
 
         DriveTestTransfers(pMulti);
 
-        llStep = CTestTimings::Now();
+        llStep = CStepTimings::Now();
         int nLeft = 0;
         while (CURLMsg* pMsg = curl_multi_info_read(pMulti, &nLeft)) {
             if (pMsg->msg != CURLMSG_DONE)
@@ -89,7 +89,7 @@ bool MeasureProxySpeed(CProxy& proxy)
             for (int i = 0; i < SPEED_TEST_FETCHES; ++i) {
                 if (handles[i] == NULL || handles[i] != pMsg->easy_handle)
                     continue;
-                CTestTimings::NoteFetch(handles[i]);
+                CStepTimings::NoteFetch(handles[i]);
                 if (!IsWholeReply(pMsg->data.result, buffers[i]))
                     break;
                 if (!IsCleanTestPage(buffers[i].m_pData))
@@ -103,14 +103,14 @@ bool MeasureProxySpeed(CProxy& proxy)
                 break;
             }
         }
-        CTestTimings::AddSince(TEST_STEP_RESULTS, llStep);
+        CStepTimings::AddSince(STEP_RESULTS, llStep);
     }
 
-    llStep = CTestTimings::Now();
+    llStep = CStepTimings::Now();
     ReleaseTestTransfers(pMulti, handles, buffers, SPEED_TEST_FETCHES);
     for (int i = 0; i < SPEED_TEST_FETCHES; ++i)
         curl_slist_free_all(headers[i]);
-    CTestTimings::AddSince(TEST_STEP_CLEANUP, llStep);
+    CStepTimings::AddSince(STEP_CLEANUP, llStep);
 
     if (bRejected || nCounted == 0)
         return false;
@@ -121,21 +121,21 @@ bool MeasureProxySpeed(CProxy& proxy)
 
 UINT AFX_CDECL TestProxySpeedProc(LPVOID pParam)
 {
-    CTestTimings::NoteThreadEntry(pParam);
+    CStepTimings::NoteThreadEntry(pParam);
     CTestSpeedWorker& worker = GetTestSpeedWorker();
     CProxy* pProxy = static_cast<CProxy*>(pParam);
     if (pProxy != NULL) {
         if (MeasureProxySpeed(*pProxy)) {
-            const LONGLONG llResult = CTestTimings::Now();
+            const LONGLONG llResult = CStepTimings::Now();
             worker.AddResult(*pProxy);
-            CTestTimings::AddSince(TEST_STEP_RESULTS, llResult);
+            CStepTimings::AddSince(STEP_RESULTS, llResult);
         }
         delete pProxy;
     }
-    const LONGLONG llFinish = CTestTimings::Now();
+    const LONGLONG llFinish = CStepTimings::Now();
     PostTestProgress(1);
     worker.ReleaseSlot();
-    CTestTimings::AddSince(TEST_STEP_FINISH, llFinish);
+    CStepTimings::AddSince(STEP_FINISH, llFinish);
     return 0;
 }
 

@@ -8,39 +8,39 @@
 
 // Timed steps. "Unit" is what one test thread takes on: a proxy of the speed
 // test, a batch of the availability test.
-enum TestStep
+enum TimedStep
 {
-    TEST_STEP_SLOT_WAIT,     // dispatcher: polling for a free thread slot
-    TEST_STEP_START_CALL,    // dispatcher: the thread start call itself
-    TEST_STEP_THREAD_START,  // from before the start call to the thread's first step
-    TEST_STEP_SETUP,         // settings, header, multi and easy handles
-    TEST_STEP_PERFORM,       // inside curl_multi_perform
-    TEST_STEP_SELECT,        // inside select
-    TEST_STEP_NAP,           // napping when libcurl gave nothing to wait on
-    TEST_STEP_DRIVE,         // the whole transfer loop, the three above included
-    TEST_STEP_RESULTS,       // reading the transfers' messages, keeping the passes
-    TEST_STEP_CLEANUP,       // freeing replies and handles
-    TEST_STEP_FINISH,        // progress notice and giving the slot back
-    TEST_STEP_LOCK_WAIT,     // entering the worker's locks
-    TEST_STEP_HOLD,          // from taking a slot to giving it back
-    TEST_STEP_COUNT
+    STEP_SLOT_WAIT,     // dispatcher: polling for a free thread slot
+    STEP_START_CALL,    // dispatcher: the thread start call itself
+    STEP_THREAD_START,  // from before the start call to the thread's first step
+    STEP_SETUP,         // settings, header, multi and easy handles
+    STEP_PERFORM,       // inside curl_multi_perform
+    STEP_SELECT,        // inside select
+    STEP_NAP,           // napping when libcurl gave nothing to wait on
+    STEP_DRIVE,         // the whole transfer loop, the three above included
+    STEP_RESULTS,       // reading the transfers' messages, keeping the passes
+    STEP_CLEANUP,       // freeing replies and handles
+    STEP_FINISH,        // progress notice and giving the slot back
+    STEP_LOCK_WAIT,     // entering the worker's locks
+    STEP_HOLD,          // from taking a slot to giving it back
+    STEP_COUNT
 };
 
 // Per-fetch times as libcurl reports them.
-enum TestFetchTime
+enum FetchTime
 {
-    TEST_FETCH_CONNECT,        // connected to the proxy
-    TEST_FETCH_PRETRANSFER,    // request about to go
-    TEST_FETCH_STARTTRANSFER,  // first byte of the reply
-    TEST_FETCH_TOTAL,          // done
-    TEST_FETCH_COUNT
+    FETCH_CONNECT,        // connected to the proxy
+    FETCH_PRETRANSFER,    // request about to go
+    FETCH_STARTTRANSFER,  // first byte of the reply
+    FETCH_TOTAL,          // done
+    FETCH_COUNT
 };
 
-struct TestTimingTotals
+struct StepTimingTotals
 {
-    double dStepMs[TEST_STEP_COUNT];  // summed over all threads
-    LONGLONG nStepCount[TEST_STEP_COUNT];
-    double dFetchMs[TEST_FETCH_COUNT];  // summed over the fetches read
+    double dStepMs[STEP_COUNT];  // summed over all threads
+    LONGLONG nStepCount[STEP_COUNT];
+    double dFetchMs[FETCH_COUNT];  // summed over the fetches read
     LONGLONG nFetches;
     LONGLONG nUnits;        // test threads that ran
     LONGLONG nLoopPasses;   // passes through the transfer loops
@@ -48,7 +48,7 @@ struct TestTimingTotals
     double dLastReleaseMs;  // clock (see Now) of the last slot given back
 };
 
-class CTestTimings
+class CStepTimings
 {
 public:
     // Switching on also forgets the figures so far.
@@ -58,7 +58,7 @@ public:
     // A clock reading, 0 while off; the steps below take it as their start.
     static LONGLONG Now();
     // Adds the time since llStart (0: nothing) to the step.
-    static void AddSince(TestStep step, LONGLONG llStart);
+    static void AddSince(TimedStep step, LONGLONG llStart);
     // A thread about to be started on pKey, its start argument; the thread
     // calls NoteThreadEntry with the same argument as its first step.
     static void NoteThreadStarting(const void* pKey, LONGLONG llStart);
@@ -70,7 +70,7 @@ public:
     // The times of one finished fetch (a libcurl easy handle).
     static void NoteFetch(void* pEasy);
 
-    static TestTimingTotals Totals();
+    static StepTimingTotals Totals();
     static double MsOf(LONGLONG llTicks);
 
 private:
