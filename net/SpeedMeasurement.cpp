@@ -1,14 +1,14 @@
 // The speed test: parallel fetches of the test page through one proxy.
 #include "net/SpeedMeasurement.h"
 
-#include "net/WorkerMessages.h"
-#include "net/AvailabilityCheck.h"
 #include "net/CurlBuffer.h"
 #include "net/ProxyAuthorization.h"
+#include "net/ProxyFetch.h"
 #include "net/RelayServer.h"
 #include "net/ServerRequest.h"
 #include "net/StepTimings.h"
 #include "net/Worker.h"
+#include "net/WorkerMessages.h"
 #include "proxy/Settings.h"
 
 #include <shlwapi.h>

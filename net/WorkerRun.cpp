@@ -2,6 +2,7 @@
 #include "net/WorkerRun.h"
 
 #include "net/AvailabilityCheck.h"
+#include "net/ProxyFetch.h"
 #include "net/SpeedMeasurement.h"
 #include "net/StepTimings.h"
 #include "net/Worker.h"
