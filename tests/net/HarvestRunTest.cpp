@@ -10,7 +10,7 @@
 #include "net/WebSite.h"
 #include "proxy/CountryTable.h"
 #include "proxy/ProxyFile.h"
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/FailingTabFile.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "net/ServerRoot.h"
 #include "proxy/CountryTable.h"
 #include "proxy/Settings.h"
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/MakerClient.h"
 
 #include <gtest/gtest.h>

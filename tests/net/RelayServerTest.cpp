@@ -3,7 +3,7 @@
 // relay forwards must be seen exactly.
 #include "net/PasswordRenewal.h"
 #include "net/ServerRequest.h"
-#include "tests/LoopbackListener.h"
+#include "tests/support/LoopbackListener.h"
 #include "tests/net/RelayFixture.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "proxy/CountryTable.h"
 #include "proxy/Settings.h"
 
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "net/ProxyDownload.h"
 #include "net/ServerRequest.h"
 #include "res/dialogs_server.h"
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "tests/win/ModalScript.h"
 
 #include <gtest/gtest.h>
