@@ -11,7 +11,6 @@
 UINT AFX_CDECL CheckProxyBatchProc(LPVOID pParam)
 {
     CStepTimings::NoteThreadEntry(pParam);
-    LONGLONG llStep = CStepTimings::Now();
     CCheckAnonymousWorker& worker = GetCheckAnonymousWorker();
     CProxyList* pBatch = static_cast<CProxyList*>(pParam);
     if (pBatch == NULL || pBatch->GetCount() > AVAILABILITY_BATCH_SIZE) {
@@ -20,6 +19,7 @@ UINT AFX_CDECL CheckProxyBatchProc(LPVOID pParam)
         return 0;
     }
 
+    CStepTimer setup(STEP_SETUP);
     const int nCount = (int)pBatch->GetCount();
     const TestPageSettings page = ReadTestPageSettings();
     CProxy proxies[AVAILABILITY_BATCH_SIZE];
@@ -37,12 +37,14 @@ UINT AFX_CDECL CheckProxyBatchProc(LPVOID pParam)
             if (handles[i] != NULL)
                 curl_multi_add_handle(pMulti, handles[i]);
         }
-        CStepTimings::AddSince(STEP_SETUP, llStep);
+    }
+    setup.Stop();
 
+    if (pMulti != NULL) {
         DriveTestTransfers(pMulti);
 
         // Read also after a stop: a fetch that completed before it counts.
-        llStep = CStepTimings::Now();
+        CStepTimer results(STEP_RESULTS);
         int nLeft = 0;
         while (CURLMsg* pMsg = curl_multi_info_read(pMulti, &nLeft)) {
             if (pMsg->msg != CURLMSG_DONE)
@@ -57,19 +59,18 @@ UINT AFX_CDECL CheckProxyBatchProc(LPVOID pParam)
                 break;
             }
         }
-        CStepTimings::AddSince(STEP_RESULTS, llStep);
     }
 
-    llStep = CStepTimings::Now();
-    PostTestProgress(nCount);
-    CStepTimings::AddSince(STEP_FINISH, llStep);
-
-    llStep = CStepTimings::Now();
-    ReleaseTestTransfers(pMulti, handles, buffers, nCount);
-    delete pBatch;
-    CStepTimings::AddSince(STEP_CLEANUP, llStep);
-    llStep = CStepTimings::Now();
+    {
+        CStepTimer finish(STEP_FINISH);
+        PostTestProgress(nCount);
+    }
+    {
+        CStepTimer cleanup(STEP_CLEANUP);
+        ReleaseTestTransfers(pMulti, handles, buffers, nCount);
+        delete pBatch;
+    }
+    CStepTimer finish(STEP_FINISH);
     worker.ReleaseSlot();
-    CStepTimings::AddSince(STEP_FINISH, llStep);
     return 0;
 }

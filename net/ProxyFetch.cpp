@@ -63,15 +63,14 @@ CURL* CreateTestTransfer(const CProxy& proxy, const TestPageSettings& page, CCur
 namespace {
 void PerformAll(CURLM* pMulti, int& nRunning)
 {
-    const LONGLONG llStart = CStepTimings::Now();
+    CStepTimer perform(STEP_PERFORM);
     while (curl_multi_perform(pMulti, &nRunning) == CURLM_CALL_MULTI_PERFORM) {}
-    CStepTimings::AddSince(STEP_PERFORM, llStart);
 }
 }  // namespace
 
 void DriveTestTransfers(CURLM* pMulti)
 {
-    const LONGLONG llDrive = CStepTimings::Now();
+    CStepTimer drive(STEP_DRIVE);
     int nRunning = 0;
     PerformAll(pMulti, nRunning);
     while (nRunning > 0 && !g_bStopTest) {
@@ -95,22 +94,21 @@ void DriveTestTransfers(CURLM* pMulti)
         if (nMaxFd < 0) {
             // Nothing to wait on (a transfer between its steps): winsock's
             // select refuses empty sets, so nap and drive the transfers on.
-            const LONGLONG llNap = CStepTimings::Now();
+            CStepTimer nap(STEP_NAP);
             ::Sleep(nWaitMs < IDLE_WAIT_MS ? (DWORD)nWaitMs : IDLE_WAIT_MS);
-            CStepTimings::AddSince(STEP_NAP, llNap);
+            nap.Stop();
             PerformAll(pMulti, nRunning);
             continue;
         }
-        const LONGLONG llSelect = CStepTimings::Now();
+        CStepTimer selecting(STEP_SELECT);
         const int nReady = select(nMaxFd + 1, &readSet, &writeSet, &exceptSet, &wait);
-        CStepTimings::AddSince(STEP_SELECT, llSelect);
+        selecting.Stop();
         if (nReady == -1) {
             // A failed wait must not spin without driving the transfers.
             ::Sleep(10);
         }
         PerformAll(pMulti, nRunning);
     }
-    CStepTimings::AddSince(STEP_DRIVE, llDrive);
 }
 
 bool IsWholeReply(CURLcode result, const CCurlBuffer& buffer)

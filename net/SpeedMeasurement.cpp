@@ -51,7 +51,7 @@ bool IsCleanTestPage(const char* pszBody)
 
 bool MeasureProxySpeed(CProxy& proxy)
 {
-    LONGLONG llStep = CStepTimings::Now();
+    CStepTimer setup(STEP_SETUP);
     if (!EnsureCurlForTests())
         return false;
     const TestPageSettings page = ReadTestPageSettings();
@@ -77,11 +77,13 @@ bool MeasureProxySpeed(CProxy& proxy)
             }
             curl_multi_add_handle(pMulti, handles[i]);
         }
-        CStepTimings::AddSince(STEP_SETUP, llStep);
+    }
+    setup.Stop();
 
+    if (pMulti != NULL) {
         DriveTestTransfers(pMulti);
 
-        llStep = CStepTimings::Now();
+        CStepTimer results(STEP_RESULTS);
         int nLeft = 0;
         while (CURLMsg* pMsg = curl_multi_info_read(pMulti, &nLeft)) {
             if (pMsg->msg != CURLMSG_DONE)
@@ -103,14 +105,13 @@ bool MeasureProxySpeed(CProxy& proxy)
                 break;
             }
         }
-        CStepTimings::AddSince(STEP_RESULTS, llStep);
     }
 
-    llStep = CStepTimings::Now();
+    CStepTimer cleanup(STEP_CLEANUP);
     ReleaseTestTransfers(pMulti, handles, buffers, SPEED_TEST_FETCHES);
     for (int i = 0; i < SPEED_TEST_FETCHES; ++i)
         curl_slist_free_all(headers[i]);
-    CStepTimings::AddSince(STEP_CLEANUP, llStep);
+    cleanup.Stop();
 
     if (bRejected || nCounted == 0)
         return false;
@@ -126,16 +127,14 @@ UINT AFX_CDECL TestProxySpeedProc(LPVOID pParam)
     CProxy* pProxy = static_cast<CProxy*>(pParam);
     if (pProxy != NULL) {
         if (MeasureProxySpeed(*pProxy)) {
-            const LONGLONG llResult = CStepTimings::Now();
+            CStepTimer results(STEP_RESULTS);
             worker.AddResult(*pProxy);
-            CStepTimings::AddSince(STEP_RESULTS, llResult);
         }
         delete pProxy;
     }
-    const LONGLONG llFinish = CStepTimings::Now();
+    CStepTimer finish(STEP_FINISH);
     PostTestProgress(1);
     worker.ReleaseSlot();
-    CStepTimings::AddSince(STEP_FINISH, llFinish);
     return 0;
 }
 

@@ -1,26 +1,27 @@
 // Sums of the proxy tests' step times, kept only while switched on.
 #include "net/StepTimings.h"
 
+#include "afx.h"
+
 #include <curl/curl.h>
 
 #include <map>
-#include <mutex>
 
-volatile bool CStepTimings::s_bOn = false;
+std::atomic<bool> CStepTimings::s_bOn{ false };
 
 namespace {
-volatile LONG64 s_llStep[STEP_COUNT];
-volatile LONG64 s_nStep[STEP_COUNT];
+std::atomic<LONG64> s_llStep[STEP_COUNT];
+std::atomic<LONG64> s_nStep[STEP_COUNT];
 // Fetch times in microseconds.
-volatile LONG64 s_llFetchUs[FETCH_COUNT];
-volatile LONG64 s_nFetches;
-volatile LONG64 s_nUnits;
-volatile LONG64 s_nLoopPasses;
-volatile LONG64 s_nNaps;
-volatile LONG64 s_llLastRelease;
+std::atomic<LONG64> s_llFetchUs[FETCH_COUNT];
+std::atomic<LONG64> s_nFetches;
+std::atomic<LONG64> s_nUnits;
+std::atomic<LONG64> s_nLoopPasses;
+std::atomic<LONG64> s_nNaps;
+std::atomic<LONG64> s_llLastRelease;
 
 // Start times of the threads not yet running, by their start argument.
-std::mutex s_startLock;
+CCriticalSection s_startLock;
 std::map<const void*, LONGLONG> s_starting;
 
 LONGLONG Ticks()
@@ -41,9 +42,9 @@ double TicksPerMs()
     return dPerMs;
 }
 
-void Add(volatile LONG64& total, LONG64 n)
+void Add(std::atomic<LONG64>& total, LONG64 n)
 {
-    InterlockedExchangeAdd64(&total, n);
+    total.fetch_add(n, std::memory_order_relaxed);
 }
 }  // namespace
 
@@ -58,7 +59,7 @@ void CStepTimings::SwitchOn(bool bOn)
         s_llFetchUs[i] = 0;
     s_nFetches = s_nUnits = s_nLoopPasses = s_nNaps = s_llLastRelease = 0;
     {
-        std::lock_guard<std::mutex> lock(s_startLock);
+        CSingleLock lock(&s_startLock, TRUE);
         s_starting.clear();
     }
     TicksPerMs();
@@ -82,7 +83,7 @@ void CStepTimings::NoteThreadStarting(const void* pKey, LONGLONG llStart)
 {
     if (!s_bOn || llStart == 0)
         return;
-    std::lock_guard<std::mutex> lock(s_startLock);
+    CSingleLock lock(&s_startLock, TRUE);
     s_starting[pKey] = llStart;
 }
 
@@ -93,7 +94,7 @@ void CStepTimings::NoteThreadEntry(const void* pKey)
     Add(s_nUnits, 1);
     LONGLONG llStart = 0;
     {
-        std::lock_guard<std::mutex> lock(s_startLock);
+        CSingleLock lock(&s_startLock, TRUE);
         auto it = s_starting.find(pKey);
         if (it == s_starting.end())
             return;
@@ -116,13 +117,8 @@ void CStepTimings::NoteSlotGiven()
     const LONGLONG llNow = Ticks();
     Add(s_llStep[STEP_HOLD], llNow);
     Add(s_nStep[STEP_HOLD], 1);
-    LONG64 llLast = s_llLastRelease;
-    while (llNow > llLast) {
-        const LONG64 llSeen = InterlockedCompareExchange64(&s_llLastRelease, llNow, llLast);
-        if (llSeen == llLast)
-            break;
-        llLast = llSeen;
-    }
+    LONG64 llLast = s_llLastRelease.load();
+    while (llNow > llLast && !s_llLastRelease.compare_exchange_weak(llLast, llNow)) {}
 }
 
 void CStepTimings::NoteLoopPass(bool bNap)

@@ -6,6 +6,8 @@
 #include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
+#include <atomic>
+
 // Timed steps. "Unit" is what one test thread takes on: a proxy of the speed
 // test, a batch of the availability test.
 enum TimedStep
@@ -53,7 +55,7 @@ class CStepTimings
 public:
     // Switching on also forgets the figures so far.
     static void SwitchOn(bool bOn);
-    static bool IsOn() { return s_bOn; }
+    static bool IsOn() { return s_bOn.load(std::memory_order_relaxed); }
 
     // A clock reading, 0 while off; the steps below take it as their start.
     static LONGLONG Now();
@@ -74,5 +76,30 @@ public:
     static double MsOf(LONGLONG llTicks);
 
 private:
-    static volatile bool s_bOn;
+    static std::atomic<bool> s_bOn;
+};
+
+// Times one step from its construction to Stop or the end of its scope,
+// whichever comes first, so that a step's start and its end cannot drift
+// apart or be left out on an early return. Costs a flag test while off.
+class CStepTimer
+{
+public:
+    explicit CStepTimer(TimedStep step) : m_step(step), m_llStart(CStepTimings::Now()) {}
+    ~CStepTimer() { Stop(); }
+    CStepTimer(const CStepTimer&) = delete;
+    CStepTimer& operator=(const CStepTimer&) = delete;
+
+    // Ends the step before its scope does; the scope's end adds nothing more.
+    void Stop()
+    {
+        CStepTimings::AddSince(m_step, m_llStart);
+        m_llStart = 0;
+    }
+    // The clock reading the step began at (0 while off or once stopped).
+    LONGLONG Start() const { return m_llStart; }
+
+private:
+    TimedStep m_step;
+    LONGLONG m_llStart;
 };

@@ -21,9 +21,8 @@ bool s_bFinishPending = false;
 // The test threads' locks, with the wait timed while the timings are on.
 void LockTimed(CSingleLock& lock)
 {
-    const LONGLONG llStart = CStepTimings::Now();
+    CStepTimer wait(STEP_LOCK_WAIT);
     lock.Lock();
-    CStepTimings::AddSince(STEP_LOCK_WAIT, llStart);
 }
 
 int ConfiguredThreadCount()

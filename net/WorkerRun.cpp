@@ -28,10 +28,9 @@ void WaitForFreeSlot(CWorker& worker)
 {
     // A limit below one would never free a slot.
     const int nLimit = worker.m_nMaxThreads > 0 ? worker.m_nMaxThreads : 1;
-    const LONGLONG llStart = CStepTimings::Now();
+    CStepTimer wait(STEP_SLOT_WAIT);
     while (worker.m_nRunning >= nLimit)
         ::Sleep(SLOT_POLL_MS);
-    CStepTimings::AddSince(STEP_SLOT_WAIT, llStart);
 }
 
 void WaitForThreadsToEnd(CWorker& worker)
@@ -42,11 +41,9 @@ void WaitForThreadsToEnd(CWorker& worker)
 
 bool StartTestThread(AFX_THREADPROC pfnThread, LPVOID pParam)
 {
-    const LONGLONG llStart = CStepTimings::Now();
-    CStepTimings::NoteThreadStarting(pParam, llStart);
-    const bool bStarted = AfxBeginThread(pfnThread, pParam) != NULL;
-    CStepTimings::AddSince(STEP_START_CALL, llStart);
-    return bStarted;
+    CStepTimer call(STEP_START_CALL);
+    CStepTimings::NoteThreadStarting(pParam, call.Start());
+    return AfxBeginThread(pfnThread, pParam) != NULL;
 }
 
 bool RunDriver(CWorker& worker, AFX_THREADPROC pfnDispatcher, CProxyList& list)
