@@ -39,11 +39,18 @@ void WaitForThreadsToEnd(CWorker& worker)
         ::Sleep(RUN_POLL_MS);
 }
 
-bool StartTestThread(AFX_THREADPROC pfnThread, LPVOID pParam)
+// Starts a test thread that owns pUnit, and frees pUnit when none starts.
+template <typename Unit>
+bool StartTestThread(AFX_THREADPROC pfnThread, Unit* pUnit)
 {
-    CStepTimer call(STEP_START_CALL);
-    CStepTimings::NoteThreadStarting(pParam, call.Start());
-    return AfxBeginThread(pfnThread, pParam) != NULL;
+    {
+        CStepTimer call(STEP_START_CALL);
+        CStepTimings::NoteThreadStarting(pUnit, call.Start());
+        if (AfxBeginThread(pfnThread, pUnit) != NULL)
+            return true;
+    }
+    delete pUnit;
+    return false;
 }
 
 bool RunDriver(CWorker& worker, AFX_THREADPROC pfnDispatcher, CProxyList& list)
@@ -76,6 +83,22 @@ UINT AFX_CDECL CountedDriverProc(LPVOID pParam)
 }
 }  // namespace
 
+void DispatchUnits(CWorker& worker, const std::function<bool()>& takeNext, const std::function<bool()>& startThread)
+{
+    while (worker.m_bRunning) {
+        if (!takeNext())
+            break;
+        WaitForFreeSlot(worker);
+        if (!worker.m_bRunning)
+            break;
+        worker.AcquireSlot();
+        if (!startThread())
+            worker.ReleaseSlot();
+    }
+    WaitForThreadsToEnd(worker);
+    worker.m_bDone = true;
+}
+
 bool TestProxySpeed(CProxyList& list)
 {
     return RunDriver(GetTestSpeedWorker(), TestSpeedDispatchProc, list);
@@ -89,22 +112,10 @@ bool TestProxyAvailability(CProxyList& list)
 UINT AFX_CDECL TestSpeedDispatchProc(LPVOID)
 {
     CTestSpeedWorker& worker = GetTestSpeedWorker();
-    while (worker.m_bRunning) {
-        CProxy proxy;
-        if (!worker.PopNext(proxy))
-            break;
-        WaitForFreeSlot(worker);
-        if (!worker.m_bRunning)
-            break;
-        worker.AcquireSlot();
-        CProxy* pCopy = new CProxy(proxy);
-        if (!StartTestThread(TestProxySpeedProc, pCopy)) {
-            delete pCopy;
-            worker.ReleaseSlot();
-        }
-    }
-    WaitForThreadsToEnd(worker);
-    worker.m_bDone = true;
+    CProxy proxy;
+    DispatchUnits(
+        worker, [&] { return worker.PopNext(proxy); },
+        [&] { return StartTestThread(TestProxySpeedProc, new CProxy(proxy)); });
     return 0;
 }
 
@@ -112,27 +123,21 @@ UINT AFX_CDECL CheckAnonymousDispatchProc(LPVOID)
 {
     CCheckAnonymousWorker& worker = GetCheckAnonymousWorker();
     CProxyList batch(10);
-    while (worker.m_bRunning) {
-        batch.RemoveAll();
-        CProxy proxy;
-        while (batch.GetCount() < AVAILABILITY_BATCH_SIZE && worker.PopNext(proxy))
-            batch.AddTail(proxy);
-        if (batch.IsEmpty())
-            break;
-        WaitForFreeSlot(worker);
-        if (!worker.m_bRunning)
-            break;
-        worker.AcquireSlot();
-        CProxyList* pCopy = new CProxyList(10);
-        pCopy->AddTail(&batch);
-        batch.RemoveAll();
-        if (!StartTestThread(CheckProxyBatchProc, pCopy)) {
-            delete pCopy;
-            worker.ReleaseSlot();
-        }
-    }
-    WaitForThreadsToEnd(worker);
-    worker.m_bDone = true;
+    DispatchUnits(
+        worker,
+        [&] {
+            batch.RemoveAll();
+            CProxy proxy;
+            while (batch.GetCount() < AVAILABILITY_BATCH_SIZE && worker.PopNext(proxy))
+                batch.AddTail(proxy);
+            return !batch.IsEmpty();
+        },
+        [&] {
+            CProxyList* pCopy = new CProxyList(10);
+            pCopy->AddTail(&batch);
+            batch.RemoveAll();
+            return StartTestThread(CheckProxyBatchProc, pCopy);
+        });
     return 0;
 }
 
