@@ -45,7 +45,7 @@ CRelayServer::CRelayServer()
       m_szPassword{},
       m_hThread(NULL),
       m_hCompletionPort(NULL),
-      m_bStop(1),
+      m_bStop(true),
       m_nBoundPort(0),
       m_bStartFailed(false),
       m_nConnections(0),
@@ -127,10 +127,10 @@ bool CRelayServer::Start()
     if (m_hThread != NULL)
         return true;
     m_bStartFailed = false;
-    InterlockedExchange(&m_bStop, 0);
+    m_bStop = false;
     m_hThread = CreateThread(NULL, 0, RelayListenThreadProc, this, 0, NULL);
     if (m_hThread == NULL) {
-        InterlockedExchange(&m_bStop, 1);
+        m_bStop = true;
         m_bStartFailed = true;
         return false;
     }
@@ -215,9 +215,9 @@ DWORD WINAPI RelayListenThreadProc(LPVOID pParam)
     else
         pServer->m_nBoundPort = pServer->m_nListenPort;
 
-    while (pServer->m_bStop == 0) {
+    while (!pServer->m_bStop) {
         SOCKET accepted = WSAAccept(listener, NULL, NULL, NULL, 0);
-        if (pServer->m_bStop != 0) {
+        if (pServer->m_bStop) {
             if (accepted != INVALID_SOCKET)
                 closesocket(accepted);
             break;

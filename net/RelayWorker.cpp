@@ -402,8 +402,8 @@ void HandImmediateResultsToPort(HANDLE hPort)
 
 int NextRelayLock()
 {
-    static volatile LONG s_nNext = 0;
-    return static_cast<int>(static_cast<unsigned long>(InterlockedIncrement(&s_nNext)) % kLockCount);
+    static std::atomic<unsigned long> s_nNext{ 0 };
+    return static_cast<int>(++s_nNext % kLockCount);
 }
 
 CRelayConnection* AllocRelayConnection(CRelayServer* pServer, SOCKET s, int nLock)

@@ -4,8 +4,8 @@
 #include "net/StepTimings.h"
 #include "proxy/Settings.h"
 
-volatile bool g_bStopTest = false;
-HWND volatile g_hProgressWnd = NULL;
+std::atomic<bool> g_bStopTest{ false };
+std::atomic<HWND> g_hProgressWnd{ NULL };
 
 namespace {
 // Guards the hand-over of the finish notice between a driver and the
@@ -119,7 +119,7 @@ void CWorker::AcquireSlot()
 {
     CSingleLock lock(&m_csRunning);
     LockTimed(lock);
-    m_nRunning = m_nRunning + 1;
+    ++m_nRunning;
     CStepTimings::NoteSlotTaken();
 }
 
@@ -128,7 +128,7 @@ void CWorker::ReleaseSlot()
     CSingleLock lock(&m_csRunning);
     LockTimed(lock);
     if (m_nRunning > 0) {
-        m_nRunning = m_nRunning - 1;
+        --m_nRunning;
         CStepTimings::NoteSlotGiven();
     }
 }

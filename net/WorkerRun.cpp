@@ -22,7 +22,7 @@ void RunWorkerToEnd(CWorker& worker, AFX_THREADPROC pfnDispatcher)
 }
 
 namespace {
-volatile LONG s_nDriverThreads = 0;
+std::atomic<int> s_nDriverThreads{ 0 };
 
 void WaitForFreeSlot(CWorker& worker)
 {
@@ -78,7 +78,7 @@ UINT AFX_CDECL CountedDriverProc(LPVOID pParam)
     AFX_THREADPROC pfnDriver = static_cast<DriverStart*>(pParam)->pfnDriver;
     delete static_cast<DriverStart*>(pParam);
     pfnDriver(NULL);
-    ::InterlockedDecrement(&s_nDriverThreads);
+    --s_nDriverThreads;
     return 0;
 }
 }  // namespace
@@ -160,10 +160,10 @@ bool StartProxyTestThread(bool bSpeed)
     EnsureCurlForTests();
     DriverStart* pStart = new DriverStart;
     pStart->pfnDriver = bSpeed ? TestSpeedThreadProc : TestAvailabilityThreadProc;
-    ::InterlockedIncrement(&s_nDriverThreads);
+    ++s_nDriverThreads;
     if (AfxBeginThread(CountedDriverProc, pStart) != NULL)
         return true;
-    ::InterlockedDecrement(&s_nDriverThreads);
+    --s_nDriverThreads;
     delete pStart;
     return false;
 }

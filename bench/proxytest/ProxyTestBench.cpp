@@ -163,7 +163,7 @@ struct PlatformFloor
     double dSelectMs;       // select on that socket with no wait
 };
 
-volatile double s_dEntrySeconds = 0;
+std::atomic<double> s_dEntrySeconds{ 0 };
 
 DWORD WINAPI NoteEntryProc(LPVOID)
 {
