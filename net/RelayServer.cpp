@@ -23,18 +23,6 @@ bool CopyWhole(char* pTarget, size_t nSize, const char* pszSource)
     return true;
 }
 
-class CEndpointLock
-{
-public:
-    explicit CEndpointLock(CRITICAL_SECTION* pcs) : m_pcs(pcs) { EnterCriticalSection(m_pcs); }
-    ~CEndpointLock() { LeaveCriticalSection(m_pcs); }
-    CEndpointLock(const CEndpointLock&) = delete;
-    CEndpointLock& operator=(const CEndpointLock&) = delete;
-
-private:
-    CRITICAL_SECTION* m_pcs;
-};
-
 }  // namespace
 
 CRelayServer::CRelayServer()
@@ -53,20 +41,20 @@ CRelayServer::CRelayServer()
       // An immediate result carried on in the thread saves a trip through the
       // port: 1.75x the bulk throughput under Wine, the same requests/s.
       m_bSkipPortWanted(true),
-      m_nImmediate(0)
-{
-    InitializeCriticalSection(&m_csEndpoint);
-}
+      m_nImmediate(0),
+      // The relay's threads run until the process ends: the lock must outlive
+      // this object, so it is never deleted.
+      m_csEndpoint(*new CCriticalSection)
+{}
 
 CRelayServer::~CRelayServer()
 {
-    // The relay's threads run until the process ends; the lock stays valid
-    // for them, so it is not deleted here.
+    // m_csEndpoint stays: see the constructor.
 }
 
 bool CRelayServer::SetUpstream(const char* pszHost, int nPort)
 {
-    CEndpointLock lock(&m_csEndpoint);
+    CSingleLock lock(&m_csEndpoint, TRUE);
     if (!CopyWhole(m_szUpstreamHost, sizeof(m_szUpstreamHost), pszHost))
         return false;
     m_nUpstreamPort = nPort;
@@ -75,7 +63,7 @@ bool CRelayServer::SetUpstream(const char* pszHost, int nPort)
 
 void CRelayServer::GetUpstream(char* pszHost, size_t nSize, int& nPort)
 {
-    CEndpointLock lock(&m_csEndpoint);
+    CSingleLock lock(&m_csEndpoint, TRUE);
     if (nSize > 0) {
         strncpy(pszHost, m_szUpstreamHost, nSize - 1);
         pszHost[nSize - 1] = '\0';
@@ -91,7 +79,7 @@ bool CRelayServer::SetCredentials(const char* pszUser, const char* pszPassword)
         return false;
     if (!ProxyCredentialsFit(pszUser, pszPassword))
         return false;
-    CEndpointLock lock(&m_csEndpoint);
+    CSingleLock lock(&m_csEndpoint, TRUE);
     CopyWhole(m_szUser, sizeof(m_szUser), pszUser);
     CopyWhole(m_szPassword, sizeof(m_szPassword), pszPassword);
     return true;
@@ -99,7 +87,7 @@ bool CRelayServer::SetCredentials(const char* pszUser, const char* pszPassword)
 
 void CRelayServer::GetCredentials(char* pszUser, char* pszPassword)
 {
-    CEndpointLock lock(&m_csEndpoint);
+    CSingleLock lock(&m_csEndpoint, TRUE);
     memcpy(pszUser, m_szUser, sizeof(m_szUser));
     memcpy(pszPassword, m_szPassword, sizeof(m_szPassword));
 }
