@@ -79,6 +79,8 @@ int CMarkupDrawer::FollowLink(int nIndex)
 
 LONG CMarkupDrawer::ReadDefaultValue(HKEY hKey, CString& sValue)
 {
+    // The caller hands the key over: it is closed on every path.
+    CRegKeyReader key(hKey);
     sValue.Empty();
     LONG nStatus = ERROR_INVALID_HANDLE;
     // The value is read into a buffer of the size the key reports; a value
@@ -113,8 +115,6 @@ LONG CMarkupDrawer::ReadDefaultValue(HKEY hKey, CString& sValue)
         }
         break;
     }
-    if (hKey != NULL)
-        ::RegCloseKey(hKey);
     return nStatus;
 }
 

@@ -1,0 +1,136 @@
+// The framework's registry-key guard: it reads, and it closes its key once,
+// whichever way the key leaves it.
+#include "afx.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+const wchar_t kKey[] = L"Software\\CorvaneTessalyTests\\RegKeyReader";
+const wchar_t kSubKey[] = L"Software\\CorvaneTessalyTests\\RegKeyReader\\child";
+
+// A key handle answers a query while it is open.
+bool IsOpenHandle(HKEY hKey)
+{
+    DWORD cbData = 0;
+    return ::RegQueryValueExW(hKey, L"text", NULL, NULL, NULL, &cbData) != ERROR_INVALID_HANDLE;
+}
+
+HKEY OpenRaw()
+{
+    HKEY hKey = NULL;
+    EXPECT_EQ(ERROR_SUCCESS, ::RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &hKey));
+    return hKey;
+}
+
+class RegKeyReaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        HKEY hKey = NULL;
+        ASSERT_EQ(ERROR_SUCCESS,
+                  ::RegCreateKeyExW(HKEY_CURRENT_USER, kSubKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &hKey, NULL));
+        ::RegCloseKey(hKey);
+        ASSERT_EQ(ERROR_SUCCESS,
+                  ::RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &hKey, NULL));
+        const wchar_t szText[] = L"value";
+        ::RegSetValueExW(hKey, L"text", 0, REG_SZ, reinterpret_cast<const BYTE*>(szText), sizeof(szText));
+        ::RegCloseKey(hKey);
+    }
+    void TearDown() override
+    {
+        ::RegDeleteKeyW(HKEY_CURRENT_USER, kSubKey);
+        ::RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
+    }
+};
+
+TEST_F(RegKeyReaderTest, OpensAndReads)
+{
+    CRegKeyReader key;
+    ASSERT_EQ(ERROR_SUCCESS, key.Open(HKEY_CURRENT_USER, kKey));
+    EXPECT_TRUE(key.IsOpen());
+
+    wchar_t szText[16] = {};
+    DWORD cbText = sizeof(szText) - sizeof(wchar_t);
+    DWORD dwType = 0;
+    ASSERT_EQ(ERROR_SUCCESS, key.QueryValue(L"text", &dwType, reinterpret_cast<BYTE*>(szText), &cbText));
+    EXPECT_EQ((DWORD)REG_SZ, dwType);
+    EXPECT_STREQ(L"value", szText);
+
+    wchar_t szName[32];
+    DWORD cchName = 32;
+    ASSERT_EQ(ERROR_SUCCESS, key.EnumKey(0, szName, &cchName));
+    EXPECT_STREQ(L"child", szName);
+    cchName = 32;
+    EXPECT_EQ(ERROR_NO_MORE_ITEMS, key.EnumKey(1, szName, &cchName));
+}
+
+TEST_F(RegKeyReaderTest, AMissingKeyLeavesNothingOpen)
+{
+    CRegKeyReader key;
+    ASSERT_EQ(ERROR_SUCCESS, key.Open(HKEY_CURRENT_USER, kKey));
+    const HKEY hFirst = key.GetHandle();
+    EXPECT_NE(ERROR_SUCCESS, key.Open(HKEY_CURRENT_USER, L"Software\\CorvaneTessalyTests\\NoSuchKey"));
+    EXPECT_FALSE(key.IsOpen());
+    EXPECT_FALSE(IsOpenHandle(hFirst)) << "the key held before is closed";
+}
+
+// Each way a key leaves the guard, and whether the handle is still open after.
+TEST_F(RegKeyReaderTest, ClosesItsKeyOnceWhicheverWayItLeaves)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::function<HKEY()> leave;  // the raw handle the guard held
+        bool bOpenAfter;
+    };
+    const Case cases[] = {
+        { "the scope ends",
+          [] {
+              CRegKeyReader key;
+              key.Open(HKEY_CURRENT_USER, kKey);
+              return key.GetHandle();
+          },
+          false },
+        { "a key taken over, the scope ends",
+          [] {
+              const HKEY hKey = OpenRaw();
+              CRegKeyReader key(hKey);
+              return hKey;
+          },
+          false },
+        { "closed by hand, then the scope ends",
+          [] {
+              CRegKeyReader key;
+              key.Open(HKEY_CURRENT_USER, kKey);
+              const HKEY hKey = key.GetHandle();
+              key.Close();
+              EXPECT_FALSE(key.IsOpen());
+              return hKey;
+          },
+          false },
+        { "detached",
+          [] {
+              CRegKeyReader key;
+              key.Open(HKEY_CURRENT_USER, kKey);
+              const HKEY hKey = key.Detach();
+              EXPECT_FALSE(key.IsOpen());
+              return hKey;
+          },
+          true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const HKEY hKey = c.leave();
+        ASSERT_NE((HKEY)NULL, hKey);
+        EXPECT_EQ(c.bOpenAfter, IsOpenHandle(hKey));
+        if (c.bOpenAfter)
+            ::RegCloseKey(hKey);
+    }
+}
+
+}  // namespace
