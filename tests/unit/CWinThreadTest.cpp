@@ -227,6 +227,58 @@ TEST(CRuntimeClass, CreatesAndChecksKinds)
     EXPECT_EQ(nullptr, RUNTIME_CLASS(CWinThread)->CreateObject()) << "not creatable";
 }
 
+// ---- priority, the same for both forms ---------------------------------------
+
+LONG g_nFirstStepPriority = 0;
+
+UINT AFX_CDECL NotePriorityProc(LPVOID)
+{
+    g_nFirstStepPriority = GetThreadPriority(GetCurrentThread());
+    return 0;
+}
+
+class CPriorityUiThread : public CWinThread
+{
+    DECLARE_DYNCREATE(CPriorityUiThread)
+public:
+    BOOL InitInstance() override
+    {
+        g_nFirstStepPriority = ::GetThreadPriority(::GetCurrentThread());
+        return FALSE;
+    }
+};
+
+IMPLEMENT_DYNCREATE(CPriorityUiThread, CWinThread)
+
+TEST(CWinThread, BothFormsRunAtThePriorityAskedFromTheirFirstStep)
+{
+    const struct
+    {
+        const char* pszName;
+        bool bUi;
+        int nPriority;
+    } cases[] = {
+        { "worker, normal", false, THREAD_PRIORITY_NORMAL },
+        { "worker, lowest", false, THREAD_PRIORITY_LOWEST },
+        { "worker, below normal", false, THREAD_PRIORITY_BELOW_NORMAL },
+        { "user interface, normal", true, THREAD_PRIORITY_NORMAL },
+        { "user interface, lowest", true, THREAD_PRIORITY_LOWEST },
+        { "user interface, below normal", true, THREAD_PRIORITY_BELOW_NORMAL },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        g_nFirstStepPriority = 99;
+        CWinThread* p = c.bUi ? AfxBeginThread(RUNTIME_CLASS(CPriorityUiThread), c.nPriority, 0, CREATE_SUSPENDED)
+                              : AfxBeginThread(NotePriorityProc, NULL, c.nPriority, 0, CREATE_SUSPENDED);
+        ASSERT_NE(nullptr, p);
+        HANDLE h = DupHandle(p->m_hThread);
+        p->ResumeThread();
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, kWait));
+        EXPECT_EQ(c.nPriority, g_nFirstStepPriority);
+        CloseHandle(h);
+    }
+}
+
 // ---- without an application object --------------------------------------------
 
 TEST(AfxGlobals, CopeWithoutAnApplication)
