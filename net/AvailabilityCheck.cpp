@@ -41,24 +41,10 @@ UINT AFX_CDECL CheckProxyBatchProc(LPVOID pParam)
     setup.Stop();
 
     if (pMulti != NULL) {
-        DriveTestTransfers(pMulti);
-
-        // Read also after a stop: a fetch that completed before it counts.
-        CStepTimer results(STEP_RESULTS);
-        int nLeft = 0;
-        while (CURLMsg* pMsg = curl_multi_info_read(pMulti, &nLeft)) {
-            if (pMsg->msg != CURLMSG_DONE)
-                continue;
-            for (int i = 0; i < nCount; ++i) {
-                if (handles[i] != pMsg->easy_handle)
-                    continue;
-                CStepTimings::NoteFetch(handles[i]);
-                if (IsWholeReply(pMsg->data.result, buffers[i]) &&
-                    StrStrIA(buffers[i].m_pData, page.strCorrectValue) != NULL)
-                    worker.AddResult(proxies[i]);
-                break;
-            }
-        }
+        RunTestTransfers(pMulti, handles, nCount, [&](int i, CURLcode result) {
+            if (IsWholeReply(result, buffers[i]) && StrStrIA(buffers[i].m_pData, page.strCorrectValue) != NULL)
+                worker.AddResult(proxies[i]);
+        });
     }
 
     {

@@ -111,6 +111,24 @@ void DriveTestTransfers(CURLM* pMulti)
     }
 }
 
+void RunTestTransfers(CURLM* pMulti, CURL* const* handles, int nCount, const std::function<void(int, CURLcode)>& onDone)
+{
+    DriveTestTransfers(pMulti);
+    CStepTimer results(STEP_RESULTS);
+    int nLeft = 0;
+    while (CURLMsg* pMsg = curl_multi_info_read(pMulti, &nLeft)) {
+        if (pMsg->msg != CURLMSG_DONE)
+            continue;
+        for (int i = 0; i < nCount; ++i) {
+            if (handles[i] == NULL || handles[i] != pMsg->easy_handle)
+                continue;
+            CStepTimings::NoteFetch(handles[i]);
+            onDone(i, pMsg->data.result);
+            break;
+        }
+    }
+}
+
 bool IsWholeReply(CURLcode result, const CCurlBuffer& buffer)
 {
     return result == CURLE_OK && !buffer.m_bTooLong && buffer.m_pData != NULL && buffer.m_nSize > 0 &&

@@ -8,6 +8,8 @@
 
 #include <curl/curl.h>
 
+#include <functional>
+
 struct CCurlBuffer;
 
 // User agent of every test fetch.
@@ -35,6 +37,12 @@ CURL* CreateTestTransfer(const CProxy& proxy, const TestPageSettings& page, CCur
 
 // Drives the multi handle's transfers until none runs or g_bStopTest is set.
 void DriveTestTransfers(CURLM* pMulti);
+
+// DriveTestTransfers, then onDone(i, result) for each of the nCount handles
+// whose transfer completed, i its index. Completed transfers are read also
+// after a stop: a fetch that completed before it counts.
+void RunTestTransfers(CURLM* pMulti, CURL* const* handles, int nCount,
+                      const std::function<void(int, CURLcode)>& onDone);
 
 // A transfer that ended well and whose data holds no NUL byte.
 bool IsWholeReply(CURLcode result, const CCurlBuffer& buffer);

@@ -81,30 +81,18 @@ bool MeasureProxySpeed(CProxy& proxy)
     setup.Stop();
 
     if (pMulti != NULL) {
-        DriveTestTransfers(pMulti);
-
-        CStepTimer results(STEP_RESULTS);
-        int nLeft = 0;
-        while (CURLMsg* pMsg = curl_multi_info_read(pMulti, &nLeft)) {
-            if (pMsg->msg != CURLMSG_DONE)
-                continue;
-            for (int i = 0; i < SPEED_TEST_FETCHES; ++i) {
-                if (handles[i] == NULL || handles[i] != pMsg->easy_handle)
-                    continue;
-                CStepTimings::NoteFetch(handles[i]);
-                if (!IsWholeReply(pMsg->data.result, buffers[i]))
-                    break;
-                if (!IsCleanTestPage(buffers[i].m_pData))
-                    bRejected = true;
-                else if (StrStrIA(buffers[i].m_pData, page.strCorrectValue) != NULL) {
-                    double dSeconds = 0;
-                    curl_easy_getinfo(handles[i], CURLINFO_TOTAL_TIME, &dSeconds);
-                    ++nCounted;
-                    dSumMs += dSeconds * 1000.0;
-                }
-                break;
+        RunTestTransfers(pMulti, handles, SPEED_TEST_FETCHES, [&](int i, CURLcode result) {
+            if (!IsWholeReply(result, buffers[i]))
+                return;
+            if (!IsCleanTestPage(buffers[i].m_pData)) {
+                bRejected = true;
+            } else if (StrStrIA(buffers[i].m_pData, page.strCorrectValue) != NULL) {
+                double dSeconds = 0;
+                curl_easy_getinfo(handles[i], CURLINFO_TOTAL_TIME, &dSeconds);
+                ++nCounted;
+                dSumMs += dSeconds * 1000.0;
             }
-        }
+        });
     }
 
     CStepTimer cleanup(STEP_CLEANUP);
