@@ -16,18 +16,18 @@ public:
     CRegKeyReader(const CRegKeyReader&) = delete;
     CRegKeyReader& operator=(const CRegKeyReader&) = delete;
 
-    // Opens pszSubKey under hParent with the access asked, after closing the
-    // key held so far. Returns the Win32 status; on failure no key is held.
-    LONG Open(HKEY hParent, LPCWSTR pszSubKey, REGSAM samDesired = KEY_READ);
-    void Close();
-    // Hands the key over to the caller, who closes it.
-    HKEY Detach();
     HKEY GetHandle() const { return m_hKey; }
     bool IsOpen() const { return m_hKey != NULL; }
 
+    // Opens pszSubKey under hParent with the access asked, after closing the
+    // key held so far. Returns the Win32 status; on failure no key is held.
+    LONG Open(HKEY hParent, LPCWSTR pszSubKey, REGSAM samDesired = KEY_READ);
     // RegEnumKeyExW and RegQueryValueExW on the key: the Win32 status.
     LONG EnumKey(DWORD dwIndex, LPWSTR pszName, DWORD* pcchName) const;
     LONG QueryValue(LPCWSTR pszName, DWORD* pdwType, BYTE* pData, DWORD* pcbData) const;
+    void Close();
+    // Hands the key over to the caller, who closes it.
+    HKEY Detach();
 
 private:
     HKEY m_hKey = NULL;

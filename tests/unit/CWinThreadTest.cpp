@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 const DWORD kWait = 30000;  // generous: the machine may be loaded
@@ -252,30 +254,21 @@ IMPLEMENT_DYNCREATE(CPriorityUiThread, CWinThread)
 
 TEST(CWinThread, BothFormsRunAtThePriorityAskedFromTheirFirstStep)
 {
-    const struct
-    {
-        const char* pszName;
-        bool bUi;
-        int nPriority;
-    } cases[] = {
-        { "worker, normal", false, THREAD_PRIORITY_NORMAL },
-        { "worker, lowest", false, THREAD_PRIORITY_LOWEST },
-        { "worker, below normal", false, THREAD_PRIORITY_BELOW_NORMAL },
-        { "user interface, normal", true, THREAD_PRIORITY_NORMAL },
-        { "user interface, lowest", true, THREAD_PRIORITY_LOWEST },
-        { "user interface, below normal", true, THREAD_PRIORITY_BELOW_NORMAL },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.pszName);
-        g_nFirstStepPriority = 99;
-        CWinThread* p = c.bUi ? AfxBeginThread(RUNTIME_CLASS(CPriorityUiThread), c.nPriority, 0, CREATE_SUSPENDED)
-                              : AfxBeginThread(NotePriorityProc, NULL, c.nPriority, 0, CREATE_SUSPENDED);
-        ASSERT_NE(nullptr, p);
-        HANDLE h = DupHandle(p->m_hThread);
-        p->ResumeThread();
-        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, kWait));
-        EXPECT_EQ(c.nPriority, g_nFirstStepPriority);
-        CloseHandle(h);
+    // Every form with every priority.
+    const int priorities[] = { THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL };
+    for (bool bUi : { false, true }) {
+        for (int nPriority : priorities) {
+            SCOPED_TRACE(std::string(bUi ? "user interface" : "worker") + ", priority " + std::to_string(nPriority));
+            g_nFirstStepPriority = 99;
+            CWinThread* p = bUi ? AfxBeginThread(RUNTIME_CLASS(CPriorityUiThread), nPriority, 0, CREATE_SUSPENDED)
+                                : AfxBeginThread(NotePriorityProc, NULL, nPriority, 0, CREATE_SUSPENDED);
+            ASSERT_NE(nullptr, p);
+            HANDLE h = DupHandle(p->m_hThread);
+            p->ResumeThread();
+            ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, kWait));
+            EXPECT_EQ(nPriority, g_nFirstStepPriority);
+            CloseHandle(h);
+        }
     }
 }
 

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
-
 namespace {
 
 const wchar_t kKey[] = L"Software\\CorvaneTessalyTests\\RegKeyReader";
@@ -79,56 +76,40 @@ TEST_F(RegKeyReaderTest, AMissingKeyLeavesNothingOpen)
     EXPECT_FALSE(IsOpenHandle(hFirst)) << "the key held before is closed";
 }
 
-// Each way a key leaves the guard, and whether the handle is still open after.
+enum class Leave
+{
+    ScopeEnd,   // opened by the guard
+    TakenOver,  // opened elsewhere, handed to the guard
+    Closed,     // closed by hand before the scope ends
+    Detached,
+};
+
+// Lets a key leave a guard as told; the raw handle the guard held.
+HKEY LeaveGuard(Leave how)
+{
+    CRegKeyReader key(how == Leave::TakenOver ? OpenRaw() : NULL);
+    if (how != Leave::TakenOver)
+        key.Open(HKEY_CURRENT_USER, kKey);
+    HKEY hKey = key.GetHandle();
+    if (how == Leave::Closed)
+        key.Close();
+    else if (how == Leave::Detached)
+        key.Detach();
+    if (how == Leave::Closed || how == Leave::Detached) {
+        EXPECT_FALSE(key.IsOpen());
+    }
+    return hKey;
+}
+
 TEST_F(RegKeyReaderTest, ClosesItsKeyOnceWhicheverWayItLeaves)
 {
-    struct Case
-    {
-        const char* pszName;
-        std::function<HKEY()> leave;  // the raw handle the guard held
-        bool bOpenAfter;
-    };
-    const Case cases[] = {
-        { "the scope ends",
-          [] {
-              CRegKeyReader key;
-              key.Open(HKEY_CURRENT_USER, kKey);
-              return key.GetHandle();
-          },
-          false },
-        { "a key taken over, the scope ends",
-          [] {
-              const HKEY hKey = OpenRaw();
-              CRegKeyReader key(hKey);
-              return hKey;
-          },
-          false },
-        { "closed by hand, then the scope ends",
-          [] {
-              CRegKeyReader key;
-              key.Open(HKEY_CURRENT_USER, kKey);
-              const HKEY hKey = key.GetHandle();
-              key.Close();
-              EXPECT_FALSE(key.IsOpen());
-              return hKey;
-          },
-          false },
-        { "detached",
-          [] {
-              CRegKeyReader key;
-              key.Open(HKEY_CURRENT_USER, kKey);
-              const HKEY hKey = key.Detach();
-              EXPECT_FALSE(key.IsOpen());
-              return hKey;
-          },
-          true },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pszName);
-        const HKEY hKey = c.leave();
+    for (Leave how : { Leave::ScopeEnd, Leave::TakenOver, Leave::Closed, Leave::Detached }) {
+        SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(how) << " of enum Leave");
+        const HKEY hKey = LeaveGuard(how);
         ASSERT_NE((HKEY)NULL, hKey);
-        EXPECT_EQ(c.bOpenAfter, IsOpenHandle(hKey));
-        if (c.bOpenAfter)
+        const bool bDetached = how == Leave::Detached;
+        EXPECT_EQ(bDetached, IsOpenHandle(hKey)) << "only a detached key stays open";
+        if (bDetached)
             ::RegCloseKey(hKey);
     }
 }
