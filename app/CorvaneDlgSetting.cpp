@@ -4,7 +4,7 @@
 #include "app/CorvaneMessages.h"
 #include "app/SettingDialog.h"
 #include "net/Harvest.h"
-#include "net/TestDriver.h"
+#include "net/WorkerRun.h"
 
 bool CCorvaneDlg::IsTestOrHarvestRunning()
 {

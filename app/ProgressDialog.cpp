@@ -1,7 +1,7 @@
 // The "Testing" dialog: its bar follows the test threads, its Cancel stops them.
 #include "app/ProgressDialog.h"
 
-#include "net/TestDriver.h"
+#include "net/WorkerRun.h"
 #include "net/Worker.h"
 
 IMPLEMENT_DYNAMIC(CProgressDialog, CDialog)

@@ -1,4 +1,5 @@
-// Synchronisation objects.
+// Synchronisation objects, and CSingleLock: the one guard that holds a lock
+// for a scope, so that no early return or exception leaves it held.
 #pragma once
 
 #include <winsock2.h>  // first, or windows.h brings the old winsock.h

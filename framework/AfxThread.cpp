@@ -182,12 +182,12 @@ int CWinThread::Run()
     }
 }
 
-CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority, UINT nStackSize,
-                           DWORD dwCreateFlags, LPSECURITY_ATTRIBUTES lpSecurityAttrs)
+namespace {
+// The body of both forms: the thread starts suspended, so that it runs at
+// the priority asked from its first step.
+CWinThread* StartThreadObject(CWinThread* pThread, int nPriority, UINT nStackSize, DWORD dwCreateFlags,
+                              LPSECURITY_ATTRIBUTES lpSecurityAttrs)
 {
-    if (!pfnThreadProc)
-        return NULL;
-    CWinThread* pThread = new (std::nothrow) CWinThread(pfnThreadProc, pParam);
     if (!pThread)
         return NULL;
     if (!pThread->CreateThread(dwCreateFlags | CREATE_SUSPENDED, nStackSize, lpSecurityAttrs)) {
@@ -203,22 +203,22 @@ CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPri
         pThread->ResumeThread();
     return pThread;
 }
+}  // namespace
+
+CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority, UINT nStackSize,
+                           DWORD dwCreateFlags, LPSECURITY_ATTRIBUTES lpSecurityAttrs)
+{
+    if (!pfnThreadProc)
+        return NULL;
+    return StartThreadObject(new (std::nothrow) CWinThread(pfnThreadProc, pParam), nPriority, nStackSize, dwCreateFlags,
+                             lpSecurityAttrs);
+}
 
 CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority, UINT nStackSize, DWORD dwCreateFlags,
                            LPSECURITY_ATTRIBUTES lpSecurityAttrs)
 {
     if (!pThreadClass || !pThreadClass->IsDerivedFrom(RUNTIME_CLASS(CWinThread)))
         return NULL;
-    CObject* pObject = pThreadClass->CreateObject();
-    CWinThread* pThread = static_cast<CWinThread*>(pObject);
-    if (!pThread)
-        return NULL;
-    if (!pThread->CreateThread(dwCreateFlags | CREATE_SUSPENDED, nStackSize, lpSecurityAttrs)) {
-        delete pThread;
-        return NULL;
-    }
-    pThread->SetThreadPriority(nPriority);
-    if (!(dwCreateFlags & CREATE_SUSPENDED))
-        pThread->ResumeThread();
-    return pThread;
+    return StartThreadObject(static_cast<CWinThread*>(pThreadClass->CreateObject()), nPriority, nStackSize,
+                             dwCreateFlags, lpSecurityAttrs);
 }

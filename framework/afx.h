@@ -1,5 +1,6 @@
-// Core of the framework: strings, collections, exceptions, files, threads
-// and the application object. The window layer (afxwin.h) builds on this.
+// Core of the framework: strings, collections, exceptions, files, registry
+// keys, locks, threads and the application object. The window layer
+// (afxwin.h) builds on this.
 #pragma once
 
 // Winsock 2 must come before windows.h, or windows.h pulls in the old winsock.h.
@@ -38,6 +39,7 @@ class CWnd;
 #include "AfxColl.h"
 #include "AfxExcept.h"
 #include "AfxFile.h"
+#include "AfxRegistry.h"
 #include "AfxSync.h"
 #include "AfxThread.h"
 #include "AfxApp.h"

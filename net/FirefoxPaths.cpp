@@ -12,27 +12,9 @@ namespace {
 
 const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
-class CRegKey
-{
-public:
-    CRegKey() = default;
-    ~CRegKey()
-    {
-        if (m_hKey)
-            ::RegCloseKey(m_hKey);
-    }
-    CRegKey(const CRegKey&) = delete;
-    CRegKey& operator=(const CRegKey&) = delete;
-
-    bool Open(HKEY hParent, LPCWSTR pszSubKey)
-    {
-        return ::RegOpenKeyExW(hParent, pszSubKey, 0, KEY_READ | KEY_WRITE, &m_hKey) == ERROR_SUCCESS;
-    }
-    HKEY Get() const { return m_hKey; }
-
-private:
-    HKEY m_hKey = NULL;
-};
+// Write access too, though the keys are only read: a user without
+// administrator rights cannot open them so, and finds no Firefox.
+const REGSAM kUninstallAccess = KEY_READ | KEY_WRITE;
 
 class CFindHandle
 {
@@ -78,14 +60,14 @@ void CFirefoxPaths::FindFirefoxExePath()
     if (m_szExePath[0])
         return;
 
-    CRegKey uninstall;
-    if (!uninstall.Open(HKEY_LOCAL_MACHINE, kUninstallKey))
+    CRegKeyReader uninstall;
+    if (uninstall.Open(HKEY_LOCAL_MACHINE, kUninstallKey, kUninstallAccess) != ERROR_SUCCESS)
         return;
 
     for (DWORD index = 0;; ++index) {
         wchar_t szName[260];
         DWORD cchName = 260;
-        LONG rc = ::RegEnumKeyExW(uninstall.Get(), index, szName, &cchName, NULL, NULL, NULL, NULL);
+        LONG rc = uninstall.EnumKey(index, szName, &cchName);
         if (rc == ERROR_MORE_DATA)
             continue;
         if (rc != ERROR_SUCCESS)
@@ -95,14 +77,14 @@ void CFirefoxPaths::FindFirefoxExePath()
 
         // Only the first Firefox entry counts, whatever it holds.
         std::wstring key = std::wstring(kUninstallKey) + L"\\" + szName;
-        CRegKey product;
-        if (!product.Open(HKEY_LOCAL_MACHINE, key.c_str()))
+        CRegKeyReader product;
+        if (product.Open(HKEY_LOCAL_MACHINE, key.c_str(), kUninstallAccess) != ERROR_SUCCESS)
             return;
         wchar_t szLocation[1024 + 1];
         DWORD cbLocation = 1024 * sizeof(wchar_t);
         DWORD type = 0;
-        if (::RegQueryValueExW(product.Get(), L"InstallLocation", NULL, &type, reinterpret_cast<BYTE*>(szLocation),
-                               &cbLocation) != ERROR_SUCCESS)
+        if (product.QueryValue(L"InstallLocation", &type, reinterpret_cast<BYTE*>(szLocation), &cbLocation) !=
+            ERROR_SUCCESS)
             return;
         if (type != REG_SZ && type != REG_EXPAND_SZ)
             return;

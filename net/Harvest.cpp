@@ -4,13 +4,15 @@
 #include "net/WorkerMessages.h"
 #include "net/HarvestExclusion.h"
 #include "net/ObtainWebSiteWorker.h"
-#include "net/TestDriver.h"
+#include "net/WorkerRun.h"
 #include "proxy/ProxyFile.h"
 #include "proxy/ProxySort.h"
 #include "proxy/TabStdioFile.h"
 
+#include <atomic>
+
 namespace {
-volatile LONG s_nHarvestRunning = 0;
+std::atomic<bool> s_bHarvestRunning{ false };
 
 void PostToMainWindow(UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
@@ -71,7 +73,7 @@ UINT AFX_CDECL HarvestThreadProc(LPVOID)
     } catch (CException* e) {
         e->Delete();
     } catch (...) {}
-    ::InterlockedExchange(&s_nHarvestRunning, 0);
+    s_bHarvestRunning = false;
     return 0;
 }
 
@@ -81,15 +83,16 @@ bool StartHarvestThread()
     // driver ends.
     if (IsProxyTestRunning())
         return false;
-    if (::InterlockedCompareExchange(&s_nHarvestRunning, 1, 0) != 0)
+    bool bIdle = false;
+    if (!s_bHarvestRunning.compare_exchange_strong(bIdle, true))
         return false;
     if (AfxBeginThread(HarvestThreadProc, NULL) != NULL)
         return true;
-    ::InterlockedExchange(&s_nHarvestRunning, 0);
+    s_bHarvestRunning = false;
     return false;
 }
 
 bool IsHarvestRunning()
 {
-    return s_nHarvestRunning != 0;
+    return s_bHarvestRunning;
 }

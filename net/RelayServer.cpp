@@ -22,18 +22,6 @@ bool CopyWhole(char* pTarget, size_t nSize, const char* pszSource)
     return true;
 }
 
-class CEndpointLock
-{
-public:
-    explicit CEndpointLock(CRITICAL_SECTION* pcs) : m_pcs(pcs) { EnterCriticalSection(m_pcs); }
-    ~CEndpointLock() { LeaveCriticalSection(m_pcs); }
-    CEndpointLock(const CEndpointLock&) = delete;
-    CEndpointLock& operator=(const CEndpointLock&) = delete;
-
-private:
-    CRITICAL_SECTION* m_pcs;
-};
-
 }  // namespace
 
 CRelayServer::CRelayServer()
@@ -44,7 +32,7 @@ CRelayServer::CRelayServer()
       m_szPassword{},
       m_hThread(NULL),
       m_hCompletionPort(NULL),
-      m_bStop(1),
+      m_bStop(true),
       m_nBoundPort(0),
       m_bStartFailed(false),
       m_nConnections(0),
@@ -52,20 +40,20 @@ CRelayServer::CRelayServer()
       // An immediate result carried on in the thread saves a trip through the
       // port: 1.75x the bulk throughput under Wine, the same requests/s.
       m_bSkipPortWanted(true),
-      m_nImmediate(0)
-{
-    InitializeCriticalSection(&m_csEndpoint);
-}
+      m_nImmediate(0),
+      // The relay's threads run until the process ends: the lock must outlive
+      // this object, so it is never deleted.
+      m_csEndpoint(*new CCriticalSection)
+{}
 
 CRelayServer::~CRelayServer()
 {
-    // The relay's threads run until the process ends; the lock stays valid
-    // for them, so it is not deleted here.
+    // m_csEndpoint stays: see the constructor.
 }
 
 bool CRelayServer::SetUpstream(const char* pszHost, int nPort)
 {
-    CEndpointLock lock(&m_csEndpoint);
+    CSingleLock lock(&m_csEndpoint, TRUE);
     if (!CopyWhole(m_szUpstreamHost, sizeof(m_szUpstreamHost), pszHost))
         return false;
     m_nUpstreamPort = nPort;
@@ -74,7 +62,7 @@ bool CRelayServer::SetUpstream(const char* pszHost, int nPort)
 
 void CRelayServer::GetUpstream(char* pszHost, size_t nSize, int& nPort)
 {
-    CEndpointLock lock(&m_csEndpoint);
+    CSingleLock lock(&m_csEndpoint, TRUE);
     if (nSize > 0) {
         strncpy(pszHost, m_szUpstreamHost, nSize - 1);
         pszHost[nSize - 1] = '\0';
@@ -90,7 +78,7 @@ bool CRelayServer::SetCredentials(const char* pszUser, const char* pszPassword)
         return false;
     if (!ProxyCredentialsFit(pszUser, pszPassword))
         return false;
-    CEndpointLock lock(&m_csEndpoint);
+    CSingleLock lock(&m_csEndpoint, TRUE);
     CopyWhole(m_szUser, sizeof(m_szUser), pszUser);
     CopyWhole(m_szPassword, sizeof(m_szPassword), pszPassword);
     return true;
@@ -98,7 +86,7 @@ bool CRelayServer::SetCredentials(const char* pszUser, const char* pszPassword)
 
 void CRelayServer::GetCredentials(char* pszUser, char* pszPassword)
 {
-    CEndpointLock lock(&m_csEndpoint);
+    CSingleLock lock(&m_csEndpoint, TRUE);
     memcpy(pszUser, m_szUser, sizeof(m_szUser));
     memcpy(pszPassword, m_szPassword, sizeof(m_szPassword));
 }
@@ -126,10 +114,10 @@ bool CRelayServer::Start()
     if (m_hThread != NULL)
         return true;
     m_bStartFailed = false;
-    InterlockedExchange(&m_bStop, 0);
+    m_bStop = false;
     m_hThread = CreateThread(NULL, 0, RelayListenThreadProc, this, 0, NULL);
     if (m_hThread == NULL) {
-        InterlockedExchange(&m_bStop, 1);
+        m_bStop = true;
         m_bStartFailed = true;
         return false;
     }
@@ -200,9 +188,9 @@ DWORD WINAPI RelayListenThreadProc(LPVOID pParam)
     else
         pServer->m_nBoundPort = pServer->m_nListenPort;
 
-    while (pServer->m_bStop == 0) {
+    while (!pServer->m_bStop) {
         SOCKET accepted = WSAAccept(listener, NULL, NULL, NULL, 0);
-        if (pServer->m_bStop != 0) {
+        if (pServer->m_bStop) {
             if (accepted != INVALID_SOCKET)
                 closesocket(accepted);
             break;

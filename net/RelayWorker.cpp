@@ -19,35 +19,15 @@ const int kLockCount = 64;
 
 struct CRelayLockPool
 {
-    CRelayLockPool()
-    {
-        for (CRITICAL_SECTION& cs : locks)
-            InitializeCriticalSection(&cs);
-    }
     // Not deleted: relay threads may still run while the process ends.
-    CRITICAL_SECTION locks[kLockCount];
+    CCriticalSection locks[kLockCount];
 };
 
-CRITICAL_SECTION* PairLock(int nLock)
+CCriticalSection* PairLock(const CRelayConnection* pConnection)
 {
     static CRelayLockPool* s_pPool = new CRelayLockPool;
-    return &s_pPool->locks[nLock % kLockCount];
+    return &s_pPool->locks[pConnection->m_nLock % kLockCount];
 }
-
-class CPairLock
-{
-public:
-    explicit CPairLock(const CRelayConnection* pConnection) : m_pcs(PairLock(pConnection->m_nLock))
-    {
-        EnterCriticalSection(m_pcs);
-    }
-    ~CPairLock() { LeaveCriticalSection(m_pcs); }
-    CPairLock(const CPairLock&) = delete;
-    CPairLock& operator=(const CPairLock&) = delete;
-
-private:
-    CRITICAL_SECTION* m_pcs;
-};
 
 // Results of operations that completed at once on sockets that skip the
 // port, waiting for this thread to carry them on. One handling step starts
@@ -91,7 +71,7 @@ void CloseSocketOnce(CRelayConnection* pConnection)
 // the peer is gone or the send failed at once.
 bool PostRelaySend(CRelayConnection* pConnection)
 {
-    CPairLock lock(pConnection);
+    CSingleLock lock(PairLock(pConnection), TRUE);
     CRelayConnection* pPeer = pConnection->m_pPeer;
     if (pPeer == nullptr || pPeer->m_bSocketClosed)
         return false;
@@ -124,7 +104,7 @@ bool HoldBackAuthRequired(CRelayConnection* pConnection)
     if (GetCheckInState().RenewalPauseOver(CurrentRenewalTime()) && hMainWnd != NULL)
         PostMessageW(hMainWnd, WM_RENEW_PASSWORD_NOW, 0, 0);
 
-    CPairLock lock(pConnection);
+    CSingleLock lock(PairLock(pConnection), TRUE);
     // With the peer gone, or held back itself, nothing could ever end the
     // pair: it is closed now.
     if (pConnection->m_pPeer == nullptr || pConnection->m_pPeer->m_bIdle)
@@ -177,7 +157,7 @@ LPFN_CONNECTEX ConnectExOf(SOCKET s)
 VOID CALLBACK ConnectTimedOut(PVOID pParam, BOOLEAN)
 {
     CRelayConnection* pUpstream = static_cast<CRelayConnection*>(pParam);
-    CPairLock lock(pUpstream);
+    CSingleLock lock(PairLock(pUpstream), TRUE);
     if (pUpstream->m_bConnecting)
         CloseSocketOnce(pUpstream);
 }
@@ -228,7 +208,7 @@ bool StartUpstreamConnect(CRelayConnection* pBrowser)
         return false;
     }
     {
-        CPairLock lock(pBrowser);
+        CSingleLock lock(PairLock(pBrowser), TRUE);
         pUpstream->m_peerSocket = pBrowser->m_socket;
         pUpstream->m_pPeer = pBrowser;
         pBrowser->m_pPeer = pUpstream;
@@ -255,7 +235,7 @@ bool StartUpstreamConnect(CRelayConnection* pBrowser)
         if (pfnConnectEx(upstream, reinterpret_cast<sockaddr*>(&address), sizeof(address), NULL, 0, &nSent,
                          &pUpstream->m_overlapped)) {
             if (bSkipPort) {
-                CPairLock lock(pUpstream);
+                CSingleLock lock(PairLock(pUpstream), TRUE);
                 KeepImmediateResult(pUpstream, 0);
             }
         } else {
@@ -266,7 +246,7 @@ bool StartUpstreamConnect(CRelayConnection* pBrowser)
         // No completion will come: both records are still this thread's.
         StopConnectTimer(pUpstream);
         {
-            CPairLock lock(pUpstream);
+            CSingleLock lock(PairLock(pUpstream), TRUE);
             pUpstream->m_bConnecting = false;
             pUpstream->m_nOperation = RELAY_OP_NONE;
         }
@@ -317,7 +297,7 @@ void HandleConnected(CRelayConnection* pUpstream, BOOL bOk)
     StopConnectTimer(pUpstream);
     CRelayConnection* pBrowser = nullptr;
     {
-        CPairLock lock(pUpstream);
+        CSingleLock lock(PairLock(pUpstream), TRUE);
         pUpstream->m_bConnecting = false;
         if (bOk && !pUpstream->m_bSocketClosed && pUpstream->m_pPeer != nullptr &&
             setsockopt(pUpstream->m_socket, SOL_SOCKET, SO_UPDATE_CONNECT_CONTEXT, NULL, 0) == 0) {
@@ -400,8 +380,8 @@ void HandImmediateResultsToPort(HANDLE hPort)
 
 int NextRelayLock()
 {
-    static volatile LONG s_nNext = 0;
-    return static_cast<int>(static_cast<unsigned long>(InterlockedIncrement(&s_nNext)) % kLockCount);
+    static std::atomic<unsigned long> s_nNext{ 0 };
+    return static_cast<int>(++s_nNext % kLockCount);
 }
 
 CRelayConnection* AllocRelayConnection(CRelayServer* pServer, SOCKET s, int nLock)
@@ -430,7 +410,7 @@ void FreeRelayConnection(CRelayConnection* pConnection)
 
 bool PostRelayReceive(CRelayConnection* pConnection)
 {
-    CPairLock lock(pConnection);
+    CSingleLock lock(PairLock(pConnection), TRUE);
     if (pConnection->m_bSocketClosed)
         return false;
     ZeroMemory(&pConnection->m_overlapped, sizeof(pConnection->m_overlapped));
@@ -456,7 +436,7 @@ void CloseRelayConnection(CRelayConnection* pConnection)
 {
     CRelayConnection* pIdlePeer = nullptr;
     {
-        CPairLock lock(pConnection);
+        CSingleLock lock(PairLock(pConnection), TRUE);
         CRelayConnection* pPeer = pConnection->m_pPeer;
         if (pPeer != nullptr) {
             pPeer->m_peerSocket = RELAY_PEER_CLOSED;

@@ -5,7 +5,7 @@
 #include "net/ConnectionProxy.h"
 #include "net/Harvest.h"
 #include "net/RelayServer.h"
-#include "net/SpeedTest.h"
+#include "net/SpeedMeasurement.h"
 #include "proxy/Settings.h"
 
 void SetUpstreamProxy(CProxy proxy, CHideState& state)

@@ -5,6 +5,8 @@
 #include "afx.h"
 #include "proxy/Proxy.h"
 
+#include <atomic>
+
 // The most of a proxy-list web page that is read: a site may stream an
 // endless page, and a real list page is far smaller. A page past it gives
 // no proxies, as if it had not arrived.
@@ -37,7 +39,7 @@ public:
     wchar_t m_szPath[WEBSITE_TEXT_SIZE];
     CProxyList m_proxies;
     // Harvested in the current run; polled across threads.
-    volatile bool m_bDone;
+    std::atomic<bool> m_bDone;
 
 private:
     void ReadLocalFile();

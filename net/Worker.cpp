@@ -1,11 +1,11 @@
 // The test workers' queue, results and thread count, and the progress notices.
 #include "net/Worker.h"
 
-#include "net/TestTimings.h"
+#include "net/StepTimings.h"
 #include "proxy/Settings.h"
 
-volatile bool g_bStopTest = false;
-HWND volatile g_hProgressWnd = NULL;
+std::atomic<bool> g_bStopTest{ false };
+std::atomic<HWND> g_hProgressWnd{ NULL };
 
 namespace {
 // Guards the hand-over of the finish notice between a driver and the
@@ -21,9 +21,8 @@ bool s_bFinishPending = false;
 // The test threads' locks, with the wait timed while the timings are on.
 void LockTimed(CSingleLock& lock)
 {
-    const LONGLONG llStart = CTestTimings::Now();
+    CStepTimer wait(STEP_LOCK_WAIT);
     lock.Lock();
-    CTestTimings::AddSince(TEST_STEP_LOCK_WAIT, llStart);
 }
 
 int ConfiguredThreadCount()
@@ -120,8 +119,8 @@ void CWorker::AcquireSlot()
 {
     CSingleLock lock(&m_csRunning);
     LockTimed(lock);
-    m_nRunning = m_nRunning + 1;
-    CTestTimings::NoteSlotTaken();
+    ++m_nRunning;
+    CStepTimings::NoteSlotTaken();
 }
 
 void CWorker::ReleaseSlot()
@@ -129,8 +128,8 @@ void CWorker::ReleaseSlot()
     CSingleLock lock(&m_csRunning);
     LockTimed(lock);
     if (m_nRunning > 0) {
-        m_nRunning = m_nRunning - 1;
-        CTestTimings::NoteSlotGiven();
+        --m_nRunning;
+        CStepTimings::NoteSlotGiven();
     }
 }
 

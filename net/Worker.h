@@ -6,6 +6,8 @@
 #include "net/WorkerMessages.h"
 #include "proxy/Proxy.h"
 
+#include <atomic>
+
 // WM_TEST_PROGRESS goes to the progress window: wParam 0 with the number of
 // proxies just finished, or wParam 1 when a run is over.
 #define TEST_PROGRESS_STEP 0
@@ -38,11 +40,12 @@ public:
     // Gives a thread slot back; never lowers the count below 0.
     void ReleaseSlot();
 
-    // Plain flags polled across threads; volatile keeps every poll a real read.
-    volatile bool m_bRunning;
-    volatile bool m_bDone;
+    // Polled across threads without a lock. m_nRunning changes only under
+    // m_csRunning, but the dispatcher polls it without.
+    std::atomic<bool> m_bRunning;
+    std::atomic<bool> m_bDone;
     int m_nMaxThreads;
-    volatile int m_nRunning;
+    std::atomic<int> m_nRunning;
     CCriticalSection m_csRunning;
     CProxyList m_listAll;
     CProxyList m_listQueue;
@@ -72,9 +75,9 @@ CCheckAnonymousWorker& GetCheckAnonymousWorker();
 CTestSpeedWorker& GetTestSpeedWorker();
 
 // Stop flag of the current test: set by Cancel, read by every transfer loop.
-extern volatile bool g_bStopTest;
+extern std::atomic<bool> g_bStopTest;
 // The open progress dialog while a test runs, else NULL.
-extern HWND volatile g_hProgressWnd;
+extern std::atomic<HWND> g_hProgressWnd;
 
 // Posts a progress step (number of proxies just finished) to the progress
 // window, when one is open.

@@ -1,4 +1,4 @@
 // The window the workers and the relay post to, set by the main window as it opens.
 #include "net/WorkerMessages.h"
 
-HWND g_hMainWnd = NULL;
+std::atomic<HWND> g_hMainWnd{ NULL };

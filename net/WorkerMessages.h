@@ -5,6 +5,8 @@
 #include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>
 
+#include <atomic>
+
 // Posted to the main window (g_hMainWnd), except WM_TEST_PROGRESS, which goes
 // to the progress dialog.
 #define WM_PROXY_IN_USE (WM_USER + 102)
@@ -25,4 +27,4 @@
 #define PASSWORD_REQUEST_NOW_MS 100
 
 // The main window; every worker posts its messages here (NULL before it exists).
-extern HWND g_hMainWnd;
+extern std::atomic<HWND> g_hMainWnd;

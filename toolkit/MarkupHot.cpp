@@ -2,6 +2,8 @@
 // behind following a link.
 #include "toolkit/MarkupHot.h"
 
+#include "AfxRegistry.h"
+
 #include <algorithm>
 
 int FindAreaAt(const std::vector<HtmlArea>& areas, POINT pt)
@@ -33,6 +35,8 @@ BOOL StepAnimations(std::vector<HtmlAnimation>& animations)
 
 LONG ReadDefaultValue(HKEY hKey, CString& sValue)
 {
+    // The caller hands the key over: it is closed on every path.
+    CRegKeyReader key(hKey);
     sValue.Empty();
     LONG nStatus = ERROR_INVALID_HANDLE;
     // The value is read into a buffer of the size the key reports; a value
@@ -67,7 +71,5 @@ LONG ReadDefaultValue(HKEY hKey, CString& sValue)
         }
         break;
     }
-    if (hKey != NULL)
-        ::RegCloseKey(hKey);
     return nStatus;
 }

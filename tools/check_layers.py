@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 # Fails when a source of a lower layer includes a header of a higher one, so
-# a wrong include shows in the suite before it shows as a link error, or when
-# a header private to one class is included from outside its files.
+# a wrong include shows in the suite before it shows as a link error; when
+# a header private to one class is included from outside its files; and
+# when test code sits outside its rooms: what the test tiers share lives in
+# tests/support, which may use the program and the local world but no tier.
 # Usage: check_layers.py TOP        checks the tree at TOP
 #        check_layers.py --self-test checks that the rule catches what it should
 import os
@@ -17,6 +19,7 @@ ALLOWED = {
     "net": {"framework", "proxy", "res"},
     "toolkit": {"framework", "res"},
     "app": {"framework", "proxy", "net", "toolkit", "res"},
+    "tests/support": {"framework", "proxy", "net", "toolkit", "app", "res", "tests/world"},
 }
 # Headers private to one class: only files whose path starts with one of the
 # prefixes may include them. The mark-up drawer keeps the state of a layout
@@ -26,15 +29,25 @@ PRIVATE = {
     "toolkit/MarkupPass.h": ("toolkit/MarkupDrawer", "toolkit/MarkupPass", "toolkit/MarkupRun"),
     "toolkit/MarkupRun.h": ("toolkit/MarkupPass", "toolkit/MarkupRun"),
 }
+# The rooms of tests/: a C++ file directly in tests/ belongs to none of them.
+TEST_ROOMS = {"support", "unit", "net", "win", "e2e", "world", "firefox"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
+def room_of(relpath):
+    """The layer of a path: its top directory, or tests/<room> under tests/."""
+    parts = relpath.split(os.sep)
+    if parts[0] == "tests" and len(parts) > 2:
+        return "tests/" + parts[1]
+    return parts[0]
+
+
 def layer_of_include(top, source_dir, name):
-    """The top directory the quoted include names, as the compiler finds it."""
+    """The layer of the file the quoted include names, as the compiler finds it."""
     for base in (source_dir, top, os.path.join(top, "framework"), os.path.join(top, "res")):
         path = os.path.normpath(os.path.join(base, name))
         if os.path.isfile(path):
-            return os.path.relpath(path, top).split(os.sep)[0]
+            return room_of(os.path.relpath(path, top))
     return None
 
 
@@ -80,6 +93,16 @@ def check(top):
                         faults.append("%s:%d: %s includes %s (layer %s)"
                                       % (os.path.relpath(path, top), number, layer,
                                          m.group(1), target))
+    tests = os.path.join(top, "tests")
+    if os.path.isdir(tests):
+        for name in sorted(os.listdir(tests)):
+            path = os.path.join(tests, name)
+            if os.path.isfile(path) and name.endswith((".h", ".cpp")):
+                faults.append("tests/%s: outside the rooms of tests/ (shared helpers go in"
+                              " tests/support)" % name)
+            elif os.path.isdir(path) and name not in TEST_ROOMS:
+                faults.append("tests/%s/: not a room of tests/ (%s)"
+                              % (name, ", ".join(sorted(TEST_ROOMS))))
     return faults
 
 
@@ -93,21 +116,29 @@ def self_test():
             write(layer + "/A.h", "#pragma once\n")
         write("framework/afx.h", "#pragma once\n")
         write("res/resource.h", "#pragma once\n")
-        write("tests/Helper.h", "#pragma once\n")
+        write("tests/support/Helper.h", "#pragma once\n")
+        write("tests/unit/Tier.h", "#pragma once\n")
+        write("tests/world/World.h", "#pragma once\n")
         write("toolkit/MarkupPass.h", "#pragma once\n")
         write("toolkit/MarkupPassTable.cpp", '#include "toolkit/MarkupPass.h"\n')
         good = ('#include "afx.h"\n#include "resource.h"\n#include "A.h"\n'
                 '#include <windows.h>\n')
         write("proxy/Good.cpp", good + '#include "framework/A.h"\n')
         write("app/Good.cpp", good + '#include "net/A.h"\n#include "toolkit/A.h"\n')
+        write("tests/support/Good.h", '#include "app/A.h"\n#include "tests/world/World.h"\n'
+              '#include "Helper.h"\n')
         if check(top):
             return ["self-test: downward includes reported: %s" % check(top)]
         cases = [("proxy/Bad.cpp", '#include "net/A.h"\n'),
                  ("net/Bad.h", '  #  include "app/A.h"\n'),
                  ("toolkit/Bad.cpp", '#include "proxy/A.h"\n'),
                  ("framework/root/Bad.cpp", '#include "../../toolkit/A.h"\n'),
-                 ("app/Bad.cpp", '#include "tests/Helper.h"\n'),
-                 ("tests/unit/Bad.cpp", '#include "toolkit/MarkupPass.h"\n')]
+                 ("app/Bad.cpp", '#include "tests/support/Helper.h"\n'),
+                 ("tests/support/Bad.h", '#include "tests/unit/Tier.h"\n'),
+                 ("tests/unit/Bad.cpp", '#include "toolkit/MarkupPass.h"\n'),
+                 ("tests/Loose.h", "#pragma once\n"),
+                 # last: its directory stays behind
+                 ("tests/misc/Stray.h", "#pragma once\n")]
         faults = []
         for path, text in cases:
             write(path, text)

@@ -8,7 +8,7 @@
 #include "bench/BenchFigure.h"
 #include "proxy/CountryTable.h"
 #include "proxy/ProxySort.h"
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <stdio.h>

@@ -17,8 +17,8 @@
 // Usage: bench_proxytest.exe <endpoint file> <latency ms>
 #include "bench/BenchFigure.h"
 #include "net/CheckInState.h"
-#include "net/TestDriver.h"
-#include "net/TestTimings.h"
+#include "net/WorkerRun.h"
+#include "net/StepTimings.h"
 #include "net/Worker.h"
 #include "proxy/Settings.h"
 
@@ -162,7 +162,7 @@ struct PlatformFloor
     double dSelectMs;       // select on that socket with no wait
 };
 
-volatile double s_dEntrySeconds = 0;
+std::atomic<double> s_dEntrySeconds{ 0 };
 
 DWORD WINAPI NoteEntryProc(LPVOID)
 {
@@ -224,9 +224,9 @@ struct RunFigures
     const char* pszTest;
     int nThreads;
     double dSeconds;
-    double dEndMs;        // the clock of CTestTimings when the driver returned
+    double dEndMs;        // the clock of CStepTimings when the driver returned
     double dSampleShare;  // of the run's time, spent sampling threads and memory
-    TestTimingTotals totals;
+    StepTimingTotals totals;
 };
 
 void PrintBreakdown(const std::vector<RunFigures>& runs, double dLatencyMs)
@@ -239,28 +239,28 @@ void PrintBreakdown(const std::vector<RunFigures>& runs, double dLatencyMs)
            "start", "setup", "transf", "select", "perf", "nap", "result", "clean", "finish", "locks", "tail", "passes",
            "naps");
     for (const RunFigures& run : runs) {
-        const TestTimingTotals& t = run.totals;
+        const StepTimingTotals& t = run.totals;
         const double n = t.nUnits > 0 ? (double)t.nUnits : 1.0;
         const double dSlot = run.nThreads * run.dSeconds * 1000.0 / n;
-        const double dHold = t.dStepMs[TEST_STEP_HOLD] / n;
+        const double dHold = t.dStepMs[STEP_HOLD] / n;
         printf("%-12s %3d %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f %6.2f %6.2f %6.2f %6.2f %6.0f %6.1f %6.2f\n",
-               run.pszTest, run.nThreads, dSlot, dSlot - dHold, t.dStepMs[TEST_STEP_THREAD_START] / n,
-               t.dStepMs[TEST_STEP_SETUP] / n, t.dStepMs[TEST_STEP_DRIVE] / n, t.dStepMs[TEST_STEP_SELECT] / n,
-               t.dStepMs[TEST_STEP_PERFORM] / n, t.dStepMs[TEST_STEP_NAP] / n, t.dStepMs[TEST_STEP_RESULTS] / n,
-               t.dStepMs[TEST_STEP_CLEANUP] / n, t.dStepMs[TEST_STEP_FINISH] / n, t.dStepMs[TEST_STEP_LOCK_WAIT] / n,
+               run.pszTest, run.nThreads, dSlot, dSlot - dHold, t.dStepMs[STEP_THREAD_START] / n,
+               t.dStepMs[STEP_SETUP] / n, t.dStepMs[STEP_DRIVE] / n, t.dStepMs[STEP_SELECT] / n,
+               t.dStepMs[STEP_PERFORM] / n, t.dStepMs[STEP_NAP] / n, t.dStepMs[STEP_RESULTS] / n,
+               t.dStepMs[STEP_CLEANUP] / n, t.dStepMs[STEP_FINISH] / n, t.dStepMs[STEP_LOCK_WAIT] / n,
                run.dEndMs - t.dLastReleaseMs, t.nLoopPasses / n, t.nNaps / n);
     }
     printf("\nthe dispatcher per unit (ms): waiting for a slot, in the thread start call; libcurl per fetch (ms)\n");
     printf("%-12s %3s %8s %8s %8s %8s %8s %8s %8s\n", "test", "thr", "slotwait", "startcall", "connect", "request",
            "1st byte", "total", "sampling");
     for (const RunFigures& run : runs) {
-        const TestTimingTotals& t = run.totals;
+        const StepTimingTotals& t = run.totals;
         const double n = t.nUnits > 0 ? (double)t.nUnits : 1.0;
         const double f = t.nFetches > 0 ? (double)t.nFetches : 1.0;
         printf("%-12s %3d %8.2f %8.2f %8.1f %8.1f %8.1f %8.1f %7.1f%%\n", run.pszTest, run.nThreads,
-               t.dStepMs[TEST_STEP_SLOT_WAIT] / n, t.dStepMs[TEST_STEP_START_CALL] / n,
-               t.dFetchMs[TEST_FETCH_CONNECT] / f, t.dFetchMs[TEST_FETCH_PRETRANSFER] / f,
-               t.dFetchMs[TEST_FETCH_STARTTRANSFER] / f, t.dFetchMs[TEST_FETCH_TOTAL] / f, run.dSampleShare * 100.0);
+               t.dStepMs[STEP_SLOT_WAIT] / n, t.dStepMs[STEP_START_CALL] / n, t.dFetchMs[FETCH_CONNECT] / f,
+               t.dFetchMs[FETCH_PRETRANSFER] / f, t.dFetchMs[FETCH_STARTTRANSFER] / f, t.dFetchMs[FETCH_TOTAL] / f,
+               run.dSampleShare * 100.0);
     }
 }
 
@@ -320,7 +320,7 @@ int wmain(int argc, wchar_t** argv)
             for (int i = 0; i < nProxies; ++i)
                 list.AddTail(endpoints[i]);
 
-            CTestTimings::SwitchOn(true);
+            CStepTimings::SwitchOn(true);
             CPeakSampler sampler;
             const double dStart = NowSeconds();
             if (bSpeed)
@@ -328,11 +328,11 @@ int wmain(int argc, wchar_t** argv)
             else
                 TestProxyAvailability(list);
             const double dSeconds = NowSeconds() - dStart;
-            const double dEndMs = CTestTimings::MsOf(CTestTimings::Now());
+            const double dEndMs = CStepTimings::MsOf(CStepTimings::Now());
             sampler.Stop();
             runs.push_back({ bSpeed ? "speed" : "availability", nThreads, dSeconds, dEndMs,
-                             sampler.m_dSampleSeconds / dSeconds, CTestTimings::Totals() });
-            CTestTimings::SwitchOn(false);
+                             sampler.m_dSampleSeconds / dSeconds, CStepTimings::Totals() });
+            CStepTimings::SwitchOn(false);
 
             const double dRate = nProxies / dSeconds;
             // The fetch time the speed test measured, against the farm's latency.

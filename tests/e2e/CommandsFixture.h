@@ -9,7 +9,7 @@
 #include "tests/e2e/ProgramUnderTest.h"
 #include "tests/e2e/RemoteListView.h"
 #include "tests/world/World.h"
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "net/WorkerMessages.h"
 
 #include <winsock2.h>

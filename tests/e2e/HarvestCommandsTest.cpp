@@ -3,7 +3,7 @@
 #include "tests/e2e/CommandsFixture.h"
 #include "tests/support/E2eControlIds.h"
 
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 using namespace commands;
 

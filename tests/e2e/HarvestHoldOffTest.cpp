@@ -5,8 +5,8 @@
 #include "tests/e2e/CommandsFixture.h"
 #include "tests/support/E2eControlIds.h"
 
-#include "tests/LoopbackListener.h"
-#include "tests/TestFiles.h"
+#include "tests/support/LoopbackListener.h"
+#include "tests/support/TestFiles.h"
 
 using namespace commands;
 

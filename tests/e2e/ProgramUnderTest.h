@@ -1,7 +1,7 @@
 // Starts the real program in a fresh working directory and finds its windows.
 #pragma once
 
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <winsock2.h>  // first, or windows.h brings the old winsock.h
 #include <windows.h>

@@ -6,8 +6,8 @@
 #include "tests/e2e/CommandsFixture.h"
 #include "tests/e2e/TrayMenuRows.h"
 
-#include "tests/LoopbackListener.h"
-#include "tests/TestFiles.h"
+#include "tests/support/LoopbackListener.h"
+#include "tests/support/TestFiles.h"
 
 using namespace commands;
 

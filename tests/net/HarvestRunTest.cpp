@@ -10,10 +10,11 @@
 #include "net/WebSite.h"
 #include "proxy/CountryTable.h"
 #include "proxy/ProxyFile.h"
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/FailingTabFile.h"
 
 #include <algorithm>
+#include <atomic>
 
 using namespace proxyrun;
 
@@ -45,7 +46,7 @@ struct HarvestRun
 {
     CProxyList* pList;
     CTabStdioFile* pResultFile;  // null: the harvest's own
-    volatile bool bDone;
+    std::atomic<bool> bDone;
 };
 
 DWORD WINAPI HarvestRunProc(LPVOID pParam)
@@ -122,7 +123,7 @@ protected:
         m_counter.PumpUntil(
             [&] {
                 m_main.Pump();
-                return (bool)run.bDone;
+                return run.bDone.load();
             },
             120000);
         WaitForSingleObject(h, INFINITE);

@@ -12,7 +12,7 @@
 #include "net/ServerRoot.h"
 #include "proxy/CountryTable.h"
 #include "proxy/Settings.h"
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/CheckInStrings.h"
 #include "tests/support/MakerClient.h"
 #include "tests/support/ScopedOverride.h"

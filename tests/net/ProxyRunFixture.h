@@ -6,7 +6,7 @@
 #include "afx.h"
 #include "net/CheckInState.h"
 #include "net/RelayServer.h"
-#include "net/TestDriver.h"
+#include "net/WorkerRun.h"
 #include "net/Worker.h"
 #include "proxy/Settings.h"
 #include "tests/support/RecordingWindow.h"

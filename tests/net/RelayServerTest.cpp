@@ -2,7 +2,7 @@
 // authentication (the world), and the tests' own servers where the bytes the
 // relay forwards must be seen exactly.
 #include "net/CheckInState.h"
-#include "tests/LoopbackListener.h"
+#include "tests/support/LoopbackListener.h"
 #include "tests/net/RelayFixture.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "net/CurlBuffer.h"
 #include "net/HttpPost.h"
-#include "net/SpeedTest.h"
+#include "net/SpeedMeasurement.h"
 #include "net/WebSite.h"
 
 #include <atomic>

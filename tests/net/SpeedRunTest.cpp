@@ -3,7 +3,7 @@
 #include "tests/net/ProxyRunFixture.h"
 
 #include "app/CorvaneMessages.h"
-#include "net/SpeedTest.h"
+#include "net/SpeedMeasurement.h"
 #include "tests/support/ScopedOverride.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 // progress dialog's Cancel sets them, end a run promptly; the next run works.
 #include "tests/net/ProxyRunFixture.h"
 
+#include <atomic>
 #include <thread>
 
 using namespace proxyrun;
@@ -45,7 +46,7 @@ protected:
 
     std::thread m_driver;
     bool m_bSpeed = true;
-    volatile bool m_bDriverDone = false;
+    std::atomic<bool> m_bDriverDone{ false };
     bool m_bResult = false;
 };
 

@@ -3,8 +3,8 @@
 #include "tests/net/ProxyRunFixture.h"
 #include "tests/net/RelayTestPeers.h"
 
-#include "net/AvailabilityTest.h"
-#include "net/SpeedTest.h"
+#include "net/AvailabilityCheck.h"
+#include "net/SpeedMeasurement.h"
 
 using namespace proxyrun;
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 const DWORD kWait = 30000;  // generous: the machine may be loaded
@@ -225,6 +227,49 @@ TEST(CRuntimeClass, CreatesAndChecksKinds)
     delete p;
     EXPECT_EQ(before + 1, g_log.deleted);
     EXPECT_EQ(nullptr, RUNTIME_CLASS(CWinThread)->CreateObject()) << "not creatable";
+}
+
+// ---- priority, the same for both forms ---------------------------------------
+
+LONG g_nFirstStepPriority = 0;
+
+UINT AFX_CDECL NotePriorityProc(LPVOID)
+{
+    g_nFirstStepPriority = GetThreadPriority(GetCurrentThread());
+    return 0;
+}
+
+class CPriorityUiThread : public CWinThread
+{
+    DECLARE_DYNCREATE(CPriorityUiThread)
+public:
+    BOOL InitInstance() override
+    {
+        g_nFirstStepPriority = ::GetThreadPriority(::GetCurrentThread());
+        return FALSE;
+    }
+};
+
+IMPLEMENT_DYNCREATE(CPriorityUiThread, CWinThread)
+
+TEST(CWinThread, BothFormsRunAtThePriorityAskedFromTheirFirstStep)
+{
+    // Every form with every priority.
+    const int priorities[] = { THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL };
+    for (bool bUi : { false, true }) {
+        for (int nPriority : priorities) {
+            SCOPED_TRACE(std::string(bUi ? "user interface" : "worker") + ", priority " + std::to_string(nPriority));
+            g_nFirstStepPriority = 99;
+            CWinThread* p = bUi ? AfxBeginThread(RUNTIME_CLASS(CPriorityUiThread), nPriority, 0, CREATE_SUSPENDED)
+                                : AfxBeginThread(NotePriorityProc, NULL, nPriority, 0, CREATE_SUSPENDED);
+            ASSERT_NE(nullptr, p);
+            HANDLE h = DupHandle(p->m_hThread);
+            p->ResumeThread();
+            ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, kWait));
+            EXPECT_EQ(nPriority, g_nFirstStepPriority);
+            CloseHandle(h);
+        }
+    }
 }
 
 // ---- without an application object --------------------------------------------

@@ -1,7 +1,7 @@
 // The address ranges of the country table.
 #include "proxy/CountryTable.h"
 
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

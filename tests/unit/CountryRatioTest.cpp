@@ -1,7 +1,7 @@
 // The per-country shares written by Upload.
 #include "net/CountryRatio.h"
 
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // product version of the built program.
 #include "net/FileVersionInfo.h"
 
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "net/ObtainWebSiteWorker.h"
 #include "net/WebSite.h"
 
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A temporary directory for the data-file tests, removed with its files.
 #pragma once
 
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 class CProxyTestDir : public CTempDir
 {

@@ -10,7 +10,7 @@
 #include "proxy/CountryTable.h"
 #include "proxy/Settings.h"
 
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/CheckInStrings.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScopedOverride.h"
 #include "net/RelayServer.h"
-#include "net/SpeedTest.h"
+#include "net/SpeedMeasurement.h"
 #include "net/UpstreamSwitch.h"
 #include "proxy/Settings.h"
 

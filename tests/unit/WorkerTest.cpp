@@ -1,7 +1,7 @@
 // The worker's queue, duplicate filter and results, the sort of a run's
 // results, and the block-page check of the speed test.
-#include "net/SpeedTest.h"
-#include "net/TestDriver.h"
+#include "net/SpeedMeasurement.h"
+#include "net/WorkerRun.h"
 #include "net/Worker.h"
 #include "proxy/ProxySort.h"
 

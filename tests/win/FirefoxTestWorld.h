@@ -4,7 +4,7 @@
 #pragma once
 
 #include "net/FirefoxProxy.h"
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <shlobj.h>
 #include <shlwapi.h>

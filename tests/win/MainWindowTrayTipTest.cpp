@@ -5,7 +5,7 @@
 #include "net/HideState.h"
 #include "net/WorkerMessages.h"
 #include "proxy/CountryTable.h"
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "tests/win/MainWindowProbe.h"
 #include "tests/win/WinTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "app/CorvaneMessages.h"
 #include "proxy/CountryTable.h"
 #include "proxy/ProxySort.h"
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "tests/e2e/ScreenPixels.h"
 #include "tests/win/WinTestSupport.h"
 

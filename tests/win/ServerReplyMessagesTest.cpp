@@ -8,7 +8,7 @@
 #include "net/ProxyDownload.h"
 #include "net/ServerRequest.h"
 #include "res/dialogs_server.h"
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/CheckInStrings.h"
 #include "tests/support/ScopedOverride.h"
 #include "tests/win/ModalScript.h"

@@ -6,7 +6,7 @@
 #include "net/FirefoxProxy.h"
 #include "app/SettingDialog.h"
 #include "proxy/Settings.h"
-#include "tests/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The speed test: parallel fetches of the test page through one proxy.
-#include "net/SpeedTest.h"
+#include "net/SpeedMeasurement.h"
 
-#include "net/WorkerMessages.h"
-#include "net/AvailabilityTest.h"
 #include "net/CurlBuffer.h"
 #include "net/ProxyAuthorization.h"
+#include "net/ProxyFetch.h"
 #include "net/RelayServer.h"
 #include "net/ServerRequest.h"
-#include "net/TestTimings.h"
+#include "net/StepTimings.h"
 #include "net/Worker.h"
+#include "net/WorkerMessages.h"
 #include "proxy/Settings.h"
 
 #include <shlwapi.h>
@@ -51,7 +51,7 @@ bool IsCleanTestPage(const char* pszBody)
 
 bool MeasureProxySpeed(CProxy& proxy)
 {
-    LONGLONG llStep = CTestTimings::Now();
+    CStepTimer setup(STEP_SETUP);
     if (!EnsureCurlForTests())
         return false;
     const TestPageSettings page = ReadTestPageSettings();
@@ -77,40 +77,29 @@ bool MeasureProxySpeed(CProxy& proxy)
             }
             curl_multi_add_handle(pMulti, handles[i]);
         }
-        CTestTimings::AddSince(TEST_STEP_SETUP, llStep);
+    }
+    setup.Stop();
 
-        DriveTestTransfers(pMulti);
-
-        llStep = CTestTimings::Now();
-        int nLeft = 0;
-        while (CURLMsg* pMsg = curl_multi_info_read(pMulti, &nLeft)) {
-            if (pMsg->msg != CURLMSG_DONE)
-                continue;
-            for (int i = 0; i < SPEED_TEST_FETCHES; ++i) {
-                if (handles[i] == NULL || handles[i] != pMsg->easy_handle)
-                    continue;
-                CTestTimings::NoteFetch(handles[i]);
-                if (!IsWholeReply(pMsg->data.result, buffers[i]))
-                    break;
-                if (!IsCleanTestPage(buffers[i].m_pData))
-                    bRejected = true;
-                else if (StrStrIA(buffers[i].m_pData, page.strCorrectValue) != NULL) {
-                    double dSeconds = 0;
-                    curl_easy_getinfo(handles[i], CURLINFO_TOTAL_TIME, &dSeconds);
-                    ++nCounted;
-                    dSumMs += dSeconds * 1000.0;
-                }
-                break;
+    if (pMulti != NULL) {
+        RunTestTransfers(pMulti, handles, SPEED_TEST_FETCHES, [&](int i, CURLcode result) {
+            if (!IsWholeReply(result, buffers[i]))
+                return;
+            if (!IsCleanTestPage(buffers[i].m_pData)) {
+                bRejected = true;
+            } else if (StrStrIA(buffers[i].m_pData, page.strCorrectValue) != NULL) {
+                double dSeconds = 0;
+                curl_easy_getinfo(handles[i], CURLINFO_TOTAL_TIME, &dSeconds);
+                ++nCounted;
+                dSumMs += dSeconds * 1000.0;
             }
-        }
-        CTestTimings::AddSince(TEST_STEP_RESULTS, llStep);
+        });
     }
 
-    llStep = CTestTimings::Now();
+    CStepTimer cleanup(STEP_CLEANUP);
     ReleaseTestTransfers(pMulti, handles, buffers, SPEED_TEST_FETCHES);
     for (int i = 0; i < SPEED_TEST_FETCHES; ++i)
         curl_slist_free_all(headers[i]);
-    CTestTimings::AddSince(TEST_STEP_CLEANUP, llStep);
+    cleanup.Stop();
 
     if (bRejected || nCounted == 0)
         return false;
@@ -121,21 +110,19 @@ bool MeasureProxySpeed(CProxy& proxy)
 
 UINT AFX_CDECL TestProxySpeedProc(LPVOID pParam)
 {
-    CTestTimings::NoteThreadEntry(pParam);
+    CStepTimings::NoteThreadEntry(pParam);
     CTestSpeedWorker& worker = GetTestSpeedWorker();
     CProxy* pProxy = static_cast<CProxy*>(pParam);
     if (pProxy != NULL) {
         if (MeasureProxySpeed(*pProxy)) {
-            const LONGLONG llResult = CTestTimings::Now();
+            CStepTimer results(STEP_RESULTS);
             worker.AddResult(*pProxy);
-            CTestTimings::AddSince(TEST_STEP_RESULTS, llResult);
         }
         delete pProxy;
     }
-    const LONGLONG llFinish = CTestTimings::Now();
+    CStepTimer finish(STEP_FINISH);
     PostTestProgress(1);
     worker.ReleaseSlot();
-    CTestTimings::AddSince(TEST_STEP_FINISH, llFinish);
     return 0;
 }
 

@@ -1,9 +1,10 @@
 // Drives a test worker over a list and puts the passing proxies back, fastest first.
-#include "net/TestDriver.h"
+#include "net/WorkerRun.h"
 
-#include "net/AvailabilityTest.h"
-#include "net/SpeedTest.h"
-#include "net/TestTimings.h"
+#include "net/AvailabilityCheck.h"
+#include "net/ProxyFetch.h"
+#include "net/SpeedMeasurement.h"
+#include "net/StepTimings.h"
 #include "net/Worker.h"
 #include "proxy/ProxySort.h"
 
@@ -21,16 +22,15 @@ void RunWorkerToEnd(CWorker& worker, AFX_THREADPROC pfnDispatcher)
 }
 
 namespace {
-volatile LONG s_nDriverThreads = 0;
+std::atomic<int> s_nDriverThreads{ 0 };
 
 void WaitForFreeSlot(CWorker& worker)
 {
     // A limit below one would never free a slot.
     const int nLimit = worker.m_nMaxThreads > 0 ? worker.m_nMaxThreads : 1;
-    const LONGLONG llStart = CTestTimings::Now();
+    CStepTimer wait(STEP_SLOT_WAIT);
     while (worker.m_nRunning >= nLimit)
         ::Sleep(SLOT_POLL_MS);
-    CTestTimings::AddSince(TEST_STEP_SLOT_WAIT, llStart);
 }
 
 void WaitForThreadsToEnd(CWorker& worker)
@@ -39,13 +39,18 @@ void WaitForThreadsToEnd(CWorker& worker)
         ::Sleep(RUN_POLL_MS);
 }
 
-bool StartTestThread(AFX_THREADPROC pfnThread, LPVOID pParam)
+// Starts a test thread that owns pUnit, and frees pUnit when none starts.
+template <typename Unit>
+bool StartTestThread(AFX_THREADPROC pfnThread, Unit* pUnit)
 {
-    const LONGLONG llStart = CTestTimings::Now();
-    CTestTimings::NoteThreadStarting(pParam, llStart);
-    const bool bStarted = AfxBeginThread(pfnThread, pParam) != NULL;
-    CTestTimings::AddSince(TEST_STEP_START_CALL, llStart);
-    return bStarted;
+    {
+        CStepTimer call(STEP_START_CALL);
+        CStepTimings::NoteThreadStarting(pUnit, call.Start());
+        if (AfxBeginThread(pfnThread, pUnit) != NULL)
+            return true;
+    }
+    delete pUnit;
+    return false;
 }
 
 bool RunDriver(CWorker& worker, AFX_THREADPROC pfnDispatcher, CProxyList& list)
@@ -73,10 +78,26 @@ UINT AFX_CDECL CountedDriverProc(LPVOID pParam)
     AFX_THREADPROC pfnDriver = static_cast<DriverStart*>(pParam)->pfnDriver;
     delete static_cast<DriverStart*>(pParam);
     pfnDriver(NULL);
-    ::InterlockedDecrement(&s_nDriverThreads);
+    --s_nDriverThreads;
     return 0;
 }
 }  // namespace
+
+void DispatchUnits(CWorker& worker, const std::function<bool()>& takeNext, const std::function<bool()>& startThread)
+{
+    while (worker.m_bRunning) {
+        if (!takeNext())
+            break;
+        WaitForFreeSlot(worker);
+        if (!worker.m_bRunning)
+            break;
+        worker.AcquireSlot();
+        if (!startThread())
+            worker.ReleaseSlot();
+    }
+    WaitForThreadsToEnd(worker);
+    worker.m_bDone = true;
+}
 
 bool TestProxySpeed(CProxyList& list)
 {
@@ -91,22 +112,10 @@ bool TestProxyAvailability(CProxyList& list)
 UINT AFX_CDECL TestSpeedDispatchProc(LPVOID)
 {
     CTestSpeedWorker& worker = GetTestSpeedWorker();
-    while (worker.m_bRunning) {
-        CProxy proxy;
-        if (!worker.PopNext(proxy))
-            break;
-        WaitForFreeSlot(worker);
-        if (!worker.m_bRunning)
-            break;
-        worker.AcquireSlot();
-        CProxy* pCopy = new CProxy(proxy);
-        if (!StartTestThread(TestProxySpeedProc, pCopy)) {
-            delete pCopy;
-            worker.ReleaseSlot();
-        }
-    }
-    WaitForThreadsToEnd(worker);
-    worker.m_bDone = true;
+    CProxy proxy;
+    DispatchUnits(
+        worker, [&] { return worker.PopNext(proxy); },
+        [&] { return StartTestThread(TestProxySpeedProc, new CProxy(proxy)); });
     return 0;
 }
 
@@ -114,27 +123,21 @@ UINT AFX_CDECL CheckAnonymousDispatchProc(LPVOID)
 {
     CCheckAnonymousWorker& worker = GetCheckAnonymousWorker();
     CProxyList batch(10);
-    while (worker.m_bRunning) {
-        batch.RemoveAll();
-        CProxy proxy;
-        while (batch.GetCount() < AVAILABILITY_BATCH_SIZE && worker.PopNext(proxy))
-            batch.AddTail(proxy);
-        if (batch.IsEmpty())
-            break;
-        WaitForFreeSlot(worker);
-        if (!worker.m_bRunning)
-            break;
-        worker.AcquireSlot();
-        CProxyList* pCopy = new CProxyList(10);
-        pCopy->AddTail(&batch);
-        batch.RemoveAll();
-        if (!StartTestThread(CheckProxyBatchProc, pCopy)) {
-            delete pCopy;
-            worker.ReleaseSlot();
-        }
-    }
-    WaitForThreadsToEnd(worker);
-    worker.m_bDone = true;
+    DispatchUnits(
+        worker,
+        [&] {
+            batch.RemoveAll();
+            CProxy proxy;
+            while (batch.GetCount() < AVAILABILITY_BATCH_SIZE && worker.PopNext(proxy))
+                batch.AddTail(proxy);
+            return !batch.IsEmpty();
+        },
+        [&] {
+            CProxyList* pCopy = new CProxyList(10);
+            pCopy->AddTail(&batch);
+            batch.RemoveAll();
+            return StartTestThread(CheckProxyBatchProc, pCopy);
+        });
     return 0;
 }
 
@@ -157,10 +160,10 @@ bool StartProxyTestThread(bool bSpeed)
     EnsureCurlForTests();
     DriverStart* pStart = new DriverStart;
     pStart->pfnDriver = bSpeed ? TestSpeedThreadProc : TestAvailabilityThreadProc;
-    ::InterlockedIncrement(&s_nDriverThreads);
+    ++s_nDriverThreads;
     if (AfxBeginThread(CountedDriverProc, pStart) != NULL)
         return true;
-    ::InterlockedDecrement(&s_nDriverThreads);
+    --s_nDriverThreads;
     delete pStart;
     return false;
 }

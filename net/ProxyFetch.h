@@ -1,7 +1,6 @@
-// The availability test: each proxy fetches the test page once; it passes
-// when the page arrives whole and holds the expected text. Batches of up to
-// five proxies, each batch driven by one thread with libcurl's multi
-// interface. The transfer pieces here serve the speed test too.
+// The fetches of the test page through a proxy that both proxy checks make:
+// the options of an easy handle, the loop that drives a multi handle's
+// transfers, what counts as a whole reply, and the release of them all.
 #pragma once
 
 #include "afx.h"
@@ -9,10 +8,9 @@
 
 #include <curl/curl.h>
 
-struct CCurlBuffer;
+#include <functional>
 
-// Largest batch one thread drives.
-#define AVAILABILITY_BATCH_SIZE 5
+struct CCurlBuffer;
 
 // User agent of every test fetch.
 #define TEST_USER_AGENT "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1)"
@@ -40,12 +38,14 @@ CURL* CreateTestTransfer(const CProxy& proxy, const TestPageSettings& page, CCur
 // Drives the multi handle's transfers until none runs or g_bStopTest is set.
 void DriveTestTransfers(CURLM* pMulti);
 
+// DriveTestTransfers, then onDone(i, result) for each of the nCount handles
+// whose transfer completed, i its index. Completed transfers are read also
+// after a stop: a fetch that completed before it counts.
+void RunTestTransfers(CURLM* pMulti, CURL* const* handles, int nCount,
+                      const std::function<void(int, CURLcode)>& onDone);
+
 // A transfer that ended well and whose data holds no NUL byte.
 bool IsWholeReply(CURLcode result, const CCurlBuffer& buffer);
 
 // Frees the replies, takes the transfers off the multi handle and ends them all.
 void ReleaseTestTransfers(CURLM* pMulti, CURL** handles, CCurlBuffer* buffers, int nCount);
-
-// One batch: pParam is a heap CProxyList of one to five proxies, owned and
-// deleted by the thread.
-UINT AFX_CDECL CheckProxyBatchProc(LPVOID pParam);

@@ -1,12 +1,11 @@
-// The availability test: one fetch of the test page per proxy, in batches.
-#include "net/AvailabilityTest.h"
+// The fetches of the test page through a proxy, shared by both proxy checks.
+#include "net/ProxyFetch.h"
 
 #include "net/CurlBuffer.h"
-#include "net/TestTimings.h"
+#include "net/StepTimings.h"
 #include "net/Worker.h"
 #include "proxy/Settings.h"
 
-#include <shlwapi.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -64,15 +63,14 @@ CURL* CreateTestTransfer(const CProxy& proxy, const TestPageSettings& page, CCur
 namespace {
 void PerformAll(CURLM* pMulti, int& nRunning)
 {
-    const LONGLONG llStart = CTestTimings::Now();
+    CStepTimer perform(STEP_PERFORM);
     while (curl_multi_perform(pMulti, &nRunning) == CURLM_CALL_MULTI_PERFORM) {}
-    CTestTimings::AddSince(TEST_STEP_PERFORM, llStart);
 }
 }  // namespace
 
 void DriveTestTransfers(CURLM* pMulti)
 {
-    const LONGLONG llDrive = CTestTimings::Now();
+    CStepTimer drive(STEP_DRIVE);
     int nRunning = 0;
     PerformAll(pMulti, nRunning);
     while (nRunning > 0 && !g_bStopTest) {
@@ -92,98 +90,49 @@ void DriveTestTransfers(CURLM* pMulti)
         wait.tv_usec = (nWaitMs % 1000) * 1000;
 
         curl_multi_fdset(pMulti, &readSet, &writeSet, &exceptSet, &nMaxFd);
-        CTestTimings::NoteLoopPass(nMaxFd < 0);
+        CStepTimings::NoteLoopPass(nMaxFd < 0);
         if (nMaxFd < 0) {
             // Nothing to wait on (a transfer between its steps): winsock's
             // select refuses empty sets, so nap and drive the transfers on.
-            const LONGLONG llNap = CTestTimings::Now();
+            CStepTimer nap(STEP_NAP);
             ::Sleep(nWaitMs < IDLE_WAIT_MS ? (DWORD)nWaitMs : IDLE_WAIT_MS);
-            CTestTimings::AddSince(TEST_STEP_NAP, llNap);
+            nap.Stop();
             PerformAll(pMulti, nRunning);
             continue;
         }
-        const LONGLONG llSelect = CTestTimings::Now();
+        CStepTimer selecting(STEP_SELECT);
         const int nReady = select(nMaxFd + 1, &readSet, &writeSet, &exceptSet, &wait);
-        CTestTimings::AddSince(TEST_STEP_SELECT, llSelect);
+        selecting.Stop();
         if (nReady == -1) {
             // A failed wait must not spin without driving the transfers.
             ::Sleep(10);
         }
         PerformAll(pMulti, nRunning);
     }
-    CTestTimings::AddSince(TEST_STEP_DRIVE, llDrive);
+}
+
+void RunTestTransfers(CURLM* pMulti, CURL* const* handles, int nCount, const std::function<void(int, CURLcode)>& onDone)
+{
+    DriveTestTransfers(pMulti);
+    CStepTimer results(STEP_RESULTS);
+    int nLeft = 0;
+    while (CURLMsg* pMsg = curl_multi_info_read(pMulti, &nLeft)) {
+        if (pMsg->msg != CURLMSG_DONE)
+            continue;
+        for (int i = 0; i < nCount; ++i) {
+            if (handles[i] == NULL || handles[i] != pMsg->easy_handle)
+                continue;
+            CStepTimings::NoteFetch(handles[i]);
+            onDone(i, pMsg->data.result);
+            break;
+        }
+    }
 }
 
 bool IsWholeReply(CURLcode result, const CCurlBuffer& buffer)
 {
     return result == CURLE_OK && !buffer.m_bTooLong && buffer.m_pData != NULL && buffer.m_nSize > 0 &&
            strlen(buffer.m_pData) == buffer.m_nSize;
-}
-
-UINT AFX_CDECL CheckProxyBatchProc(LPVOID pParam)
-{
-    CTestTimings::NoteThreadEntry(pParam);
-    LONGLONG llStep = CTestTimings::Now();
-    CCheckAnonymousWorker& worker = GetCheckAnonymousWorker();
-    CProxyList* pBatch = static_cast<CProxyList*>(pParam);
-    if (pBatch == NULL || pBatch->GetCount() > AVAILABILITY_BATCH_SIZE) {
-        delete pBatch;
-        worker.ReleaseSlot();
-        return 0;
-    }
-
-    const int nCount = (int)pBatch->GetCount();
-    const TestPageSettings page = ReadTestPageSettings();
-    CProxy proxies[AVAILABILITY_BATCH_SIZE];
-    CCurlBuffer buffers[AVAILABILITY_BATCH_SIZE] = {};
-    CURL* handles[AVAILABILITY_BATCH_SIZE] = {};
-
-    CURLM* pMulti = EnsureCurlForTests() ? curl_multi_init() : NULL;
-    if (pMulti != NULL) {
-        POSITION pos = pBatch->GetHeadPosition();
-        for (int i = 0; i < nCount; ++i) {
-            proxies[i] = pBatch->GetNext(pos);
-            handles[i] = CreateTestTransfer(proxies[i], page, &buffers[i]);
-        }
-        for (int i = 0; i < nCount; ++i) {
-            if (handles[i] != NULL)
-                curl_multi_add_handle(pMulti, handles[i]);
-        }
-        CTestTimings::AddSince(TEST_STEP_SETUP, llStep);
-
-        DriveTestTransfers(pMulti);
-
-        // Read also after a stop: a fetch that completed before it counts.
-        llStep = CTestTimings::Now();
-        int nLeft = 0;
-        while (CURLMsg* pMsg = curl_multi_info_read(pMulti, &nLeft)) {
-            if (pMsg->msg != CURLMSG_DONE)
-                continue;
-            for (int i = 0; i < nCount; ++i) {
-                if (handles[i] != pMsg->easy_handle)
-                    continue;
-                CTestTimings::NoteFetch(handles[i]);
-                if (IsWholeReply(pMsg->data.result, buffers[i]) &&
-                    StrStrIA(buffers[i].m_pData, page.strCorrectValue) != NULL)
-                    worker.AddResult(proxies[i]);
-                break;
-            }
-        }
-        CTestTimings::AddSince(TEST_STEP_RESULTS, llStep);
-    }
-
-    llStep = CTestTimings::Now();
-    PostTestProgress(nCount);
-    CTestTimings::AddSince(TEST_STEP_FINISH, llStep);
-
-    llStep = CTestTimings::Now();
-    ReleaseTestTransfers(pMulti, handles, buffers, nCount);
-    delete pBatch;
-    CTestTimings::AddSince(TEST_STEP_CLEANUP, llStep);
-    llStep = CTestTimings::Now();
-    worker.ReleaseSlot();
-    CTestTimings::AddSince(TEST_STEP_FINISH, llStep);
-    return 0;
 }
 
 void ReleaseTestTransfers(CURLM* pMulti, CURL** handles, CCurlBuffer* buffers, int nCount)
