@@ -30,7 +30,7 @@ PRIVATE = {
     "toolkit/MarkupRun.h": ("toolkit/MarkupPass", "toolkit/MarkupRun"),
 }
 # The rooms of tests/: a C++ file directly in tests/ belongs to none of them.
-TEST_ROOMS = {"support", "unit", "net", "win", "e2e", "world", "firefox"}
+TEST_ROOMS = {"support", "unit", "net", "win", "e2e", "world", "firefox", "library"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
