@@ -12,9 +12,11 @@
 #include "proxy/ProxyFile.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/FailingTabFile.h"
+#include "tests/support/ScopedOverride.h"
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 using namespace proxyrun;
 
@@ -88,7 +90,7 @@ protected:
         CreateDirectoryW(L"AdminFile", NULL);
         CreateDirectoryW(L"AdminFile\\pages", NULL);
         ProxyRunTest::SetUp();
-        g_hMainWnd = m_main.m_hWnd;
+        m_mainWnd.reset(new CScopedOverride<HWND>(g_hMainWnd, m_main.m_hWnd));
         SetWebPageTimeout(3000);
         // Fresh paths each run: nothing may come from an earlier answer.
         m_strRoot = "/harvest" + std::to_string(GetTickCount()) + "/";
@@ -96,7 +98,7 @@ protected:
     void TearDown() override
     {
         m_server.Stop();
-        g_hMainWnd = NULL;
+        m_mainWnd.reset();
         ProxyRunTest::TearDown();
         SetCurrentDirectoryW(m_szOldDir);
     }
@@ -135,6 +137,7 @@ protected:
     wchar_t m_szOldDir[MAX_PATH] = L"";
     PageServer m_server;
     MainWindowStub m_main;
+    std::unique_ptr<CScopedOverride<HWND>> m_mainWnd;  // the stub, for the test's length
     std::string m_strRoot;
 };
 

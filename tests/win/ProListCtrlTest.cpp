@@ -6,6 +6,7 @@
 #include "app/CorvaneMessages.h"
 #include "proxy/CountryTable.h"
 #include "proxy/ProxySort.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/support/TestFiles.h"
 #include "tests/e2e/ScreenPixels.h"
 #include "tests/win/WinTestSupport.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,7 +128,6 @@ protected:
     void SetUp() override
     {
         InitTestControls();
-        m_oldMainWnd = g_hMainWnd;
 
         std::wstring path = m_dir.File(L"countries.crv");
         WriteFileBytes(path, "DE\tGermany\r\nFR\tFrance\r\nJP\tJapan\r\n");
@@ -139,7 +140,7 @@ protected:
         ASSERT_TRUE(m_host.CreateIndirect(tmpl.Get()));
         ASSERT_TRUE(m_host.m_list.SubclassDlgItem(IDC_PROXY_LIST, &m_host));
         m_host.m_pCountries = &m_countries;
-        g_hMainWnd = m_host.m_hWnd;
+        m_mainWnd.reset(new CScopedOverride<HWND>(g_hMainWnd, m_host.m_hWnd));
         SetUpColumns(m_host.m_list);
 
         // Flags as the main window makes them: every index exists, each
@@ -167,7 +168,7 @@ protected:
     void TearDown() override
     {
         m_host.DestroyWindow();
-        g_hMainWnd = m_oldMainWnd;
+        m_mainWnd.reset();
     }
 
     CProListCtrl& List() { return m_host.m_list; }
@@ -298,7 +299,7 @@ protected:
         return m_host.m_menus.size() == 1;
     }
 
-    HWND m_oldMainWnd = NULL;
+    std::unique_ptr<CScopedOverride<HWND>> m_mainWnd;  // the host, for the test's length
     CTempDir m_dir;
     CCountryTable m_countries;
     CImageList m_flags;

@@ -6,12 +6,14 @@
 #include "res/dialogs_server.h"
 #include "tests/e2e/ScreenPixels.h"
 #include "tests/support/LinkNotes.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/win/ModalScript.h"
 
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -47,14 +49,13 @@ protected:
         m_hMain = CreateWindowExW(0, wc.lpszClassName, L"stand-in", WS_OVERLAPPED, 0, 0, 100, 100, NULL, NULL,
                                   wc.hInstance, NULL);
         ASSERT_NE(nullptr, m_hMain);
-        m_hSavedMain = g_hMainWnd;
-        g_hMainWnd = m_hMain;
+        m_mainWnd.reset(new CScopedOverride<HWND>(g_hMainWnd, m_hMain));
         g_nExitRequests = 0;
         ASSERT_TRUE(m_notes.Entered());
     }
     void TearDown() override
     {
-        g_hMainWnd = m_hSavedMain;
+        m_mainWnd.reset();
         DestroyWindow(m_hMain);
     }
 
@@ -110,7 +111,7 @@ protected:
     }
 
     HWND m_hMain = NULL;
-    HWND m_hSavedMain = NULL;
+    std::unique_ptr<CScopedOverride<HWND>> m_mainWnd;  // the stand-in, for the test's length
     // The test program's opener notes the web site opened in this directory.
     CLinkNotesDir m_notes{ L"push-message" };
 };
