@@ -11,7 +11,7 @@
 #include "proxy/CountryTable.h"
 #include "proxy/ProxyFile.h"
 #include "tests/support/TestFiles.h"
-#include "tests/support/FailingTabFile.h"
+#include "tests/support/FailingFile.h"
 #include "tests/support/ScopedOverride.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 // under the application-data folder, rewriting prefs.js, ending and restarting
 // the stand-in firefox.exe, and the start-up check with its question. These
 // change the prefix's registry and profile folder, so they run one at a time.
+#include "tests/support/FailingFile.h"
 #include "tests/win/FirefoxTestWorld.h"
 
 #include <psapi.h>
@@ -293,44 +294,8 @@ TEST_F(FirefoxPrefsTest, APrefsFileThatCannotBeWrittenIsLeftAsItWas)
     EXPECT_EQ(before, ReadFileBytes(prefs));
 }
 
-// Writes prefs.js straight to the disk and fails like a full disk after a
-// number of lines, or when it is closed.
-class CFailingStdioFile : public CStdioFile
-{
-public:
-    CFailingStdioFile(int nLinesBeforeFailure, bool bFailOnClose)
-        : m_nLeft(nLinesBeforeFailure), m_bFailOnClose(bFailOnClose)
-    {}
-
-    void WriteString(LPCWSTR psz) override
-    {
-        if (m_nLeft-- == 0)
-            Fail();
-        CStdioFile::WriteString(psz);
-        CStdioFile::Flush();
-    }
-
-    void Close() override
-    {
-        if (m_bFailOnClose)
-            Fail();
-        CStdioFile::Close();
-    }
-
-    bool m_bFailed = false;
-    std::string m_atFailure;  // prefs.js as it was on the disk when the write failed
-
-private:
-    void Fail()
-    {
-        m_bFailed = true;
-        m_atFailure = ReadFileBytes(static_cast<LPCWSTR>(GetFilePath()));
-        AfxThrowFileException(CFileException::diskFull, ERROR_DISK_FULL, GetFilePath());
-    }
-
-    int m_nLeft;
-    bool m_bFailOnClose;
-};
+// Writes prefs.js straight to the disk and fails like a full disk.
+typedef CFailingFile<CStdioFile> CFailingStdioFile;
 
 TEST_F(FirefoxPrefsTest, ARewriteThatFailsPartWayPutsTheBackupBack)
 {
