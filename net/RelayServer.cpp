@@ -37,9 +37,10 @@ CRelayServer::CRelayServer()
       m_bStartFailed(false),
       m_nConnections(0),
       m_dwConnectTimeoutMs(RELAY_CONNECT_TIMEOUT_MS),
-      // An immediate result carried on in the thread saves a trip through the
-      // port: 1.75x the bulk throughput under Wine, the same requests/s.
-      m_bSkipPortWanted(true),
+      // Every result through the port: carrying an immediate one on in the
+      // thread that started it moved bulk at 0.7-0.85 of this under Wine, on
+      // both builds, for the same requests/s.
+      m_bSkipPortWanted(false),
       m_nImmediate(0),
       // The relay's threads run until the process ends: the lock must outlive
       // this object, so it is never deleted.

@@ -39,7 +39,7 @@ size_t g_nBulkBytes = 64u * 1024 * 1024;
 int g_nBulkRounds = 5;
 const int kClientCounts[] = { 1, 10, 100 };
 DWORD g_dwRateMs = 1000;  // each of g_nRateRounds
-int g_nRateRounds = 3;
+int g_nRateRounds = 5;
 const int kOpenConnections = 1024;
 const char kHeldAnswer[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
 
@@ -207,12 +207,12 @@ enum PathIndex
     kDirect,
     kBare,
     kBareSkip,
-    kRelayPort,
+    kRelaySkip,
     kRelay,
     kPathCount,
 };
 const char* const kPathNames[kPathCount] = { "direct", "bare forwarder", "bare forwarder, skip port",
-                                             "relay, port only", "relay" };
+                                             "relay, skip port", "relay" };
 
 // One whole download, in MB/s; 0 when it came short.
 double Download(const CPath& path, unsigned short originPort)
@@ -340,7 +340,7 @@ COpenResult HoldOpen(unsigned short port, CHolder& holder, bool relayed)
 
 void Header()
 {
-    printf("%-28s %10s %10s %10s %10s %10s %8s %8s %8s\n", "workload", "direct", "bare", "bare+skip", "relay/port",
+    printf("%-28s %10s %10s %10s %10s %10s %8s %8s %8s\n", "workload", "direct", "bare", "bare+skip", "relay+skip",
            "relay", "r/direct", "r/bare", "skip gain");
 }
 
@@ -350,12 +350,12 @@ void Row(const char* what, const double (&value)[kPathCount], const char* unit)
 {
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     printf("%-28s %10.1f %10.1f %10.1f %10.1f %10.1f %8.3f %8.3f %8.3f  %s\n", what, value[kDirect], value[kBare],
-           value[kBareSkip], value[kRelayPort], value[kRelay], ratio(value[kRelay], value[kDirect]),
-           ratio(value[kRelay], value[kBare]), ratio(value[kRelay], value[kRelayPort]), unit);
+           value[kBareSkip], value[kRelaySkip], value[kRelay], ratio(value[kRelay], value[kDirect]),
+           ratio(value[kRelay], value[kBare]), ratio(value[kRelaySkip], value[kRelay]), unit);
     PrintBenchFigure(what, "relay", value[kRelay], "direct", value[kDirect], unit);
     PrintBenchFigure(what, "relay", value[kRelay], "bare forwarder", value[kBare], unit);
-    PrintBenchFigure(what, "relay, port only", value[kRelayPort], "bare forwarder", value[kBare], unit);
-    PrintBenchFigure(what, "relay", value[kRelay], "relay, port only", value[kRelayPort], unit);
+    PrintBenchFigure(what, "relay, skip port", value[kRelaySkip], "bare forwarder, skip port", value[kBareSkip], unit);
+    PrintBenchFigure(what, "relay, skip port", value[kRelaySkip], "relay", value[kRelay], unit);
     PrintBenchFigure(what, "bare forwarder, skip port", value[kBareSkip], "bare forwarder", value[kBare], unit);
     PrintBenchFigure(what, "bare forwarder", value[kBare], "direct", value[kDirect], unit);
 }
@@ -403,14 +403,14 @@ int wmain(int argc, wchar_t** argv)
         { kPathNames[kDirect], kTinyproxy, line },
         { kPathNames[kBare], bare.Port(), line },
         { kPathNames[kBareSkip], bareSkip.Port(), line },
-        { kPathNames[kRelayPort], relayPort, "" },
+        { kPathNames[kRelaySkip], relayPort, "" },
         { kPathNames[kRelay], relayPort, "" },
     };
     // The relay's two modes share its port: each run sets the mode its new
     // connections take.
     auto useMode = [](int path) {
-        if (path == kRelayPort || path == kRelay)
-            g_relayServer.SetSkipPortOnSuccess(path == kRelay);
+        if (path == kRelaySkip || path == kRelay)
+            g_relayServer.SetSkipPortOnSuccess(path == kRelaySkip);
     };
     COrigin origin;
 
@@ -438,7 +438,7 @@ int wmain(int argc, wchar_t** argv)
     CBareForwarder bareHeld(holder.Port(), false);
     bareHeld.Start();
     g_relayServer.SetUpstream(world::kHost, holder.Port());
-    g_relayServer.SetSkipPortOnSuccess(true);
+    g_relayServer.SetSkipPortOnSuccess(false);
     COpenResult held = HoldOpen(relayPort, holder, true);
     COpenResult bareOpen = HoldOpen(bareHeld.Port(), holder, false);
     COpenResult straight = HoldOpen(holder.Port(), holder, false);

@@ -33,13 +33,16 @@ protected:
     void SetUp() override
     {
         RelayServerTest::SetUp();
+        m_bSavedSkipPort = g_relayServer.GetSkipPortOnSuccess();
         g_relayServer.SetSkipPortOnSuccess(GetParam().bSkipPort);
     }
     void TearDown() override
     {
         RelayServerTest::TearDown();
-        g_relayServer.SetSkipPortOnSuccess(true);
+        g_relayServer.SetSkipPortOnSuccess(m_bSavedSkipPort);
     }
+
+    bool m_bSavedSkipPort = false;
 };
 
 }  // namespace
