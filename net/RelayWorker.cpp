@@ -510,8 +510,13 @@ bool ContainsProxyAuthRequired(const char* pBlock, DWORD nLength)
     const size_t nText = sizeof(kAuthRequired) - 1;
     if (nLength < nText)
         return false;
-    for (DWORD i = 0; i + nText <= nLength; ++i) {
-        if (pBlock[i] == kAuthRequired[0] && memcmp(pBlock + i, kAuthRequired, nText) == 0)
+    // Every block of every download is searched: memchr finds the candidates.
+    const char* pLastStart = pBlock + (nLength - nText);
+    for (const char* p = pBlock; p <= pLastStart; ++p) {
+        p = static_cast<const char*>(memchr(p, kAuthRequired[0], static_cast<size_t>(pLastStart - p) + 1));
+        if (p == nullptr)
+            return false;
+        if (memcmp(p, kAuthRequired, nText) == 0)
             return true;
     }
     return false;

@@ -249,8 +249,9 @@ double Median(std::vector<double> values)
 // how the platform wakes the threads that carry the blocks (seen here: from 5
 // to 80 MB/s through the same path): taking turns gives every path the same
 // machine, and the median reads the path, not its luckiest or unluckiest run.
+// Each round's figures go to the log, so the spread can be read there.
 template <typename SetMode, typename Measure>
-void TakingTurns(int nRounds, SetMode setMode, Measure measure, double (&value)[kPathCount])
+void TakingTurns(const char* what, int nRounds, SetMode setMode, Measure measure, double (&value)[kPathCount])
 {
     std::vector<double> figures[kPathCount];
     for (int r = 0; r < nRounds; ++r) {
@@ -259,8 +260,13 @@ void TakingTurns(int nRounds, SetMode setMode, Measure measure, double (&value)[
             figures[p].push_back(measure(p));
         }
     }
-    for (int p = 0; p < kPathCount; ++p)
+    for (int p = 0; p < kPathCount; ++p) {
         value[p] = Median(figures[p]);
+        printf("rounds\t%s\t%s", what, kPathNames[p]);
+        for (double figure : figures[p])
+            printf("\t%.1f", figure);
+        printf("\n");
+    }
 }
 
 // Answered requests per second with nClients clients in a loop.
@@ -421,12 +427,12 @@ int wmain(int argc, wchar_t** argv)
     double value[kPathCount];
     snprintf(what, sizeof(what), "bulk %u MB, one connection", static_cast<unsigned>(g_nBulkBytes >> 20));
     TakingTurns(
-        g_nBulkRounds, useMode, [&](int p) { return Download(paths[p], origin.Port()); }, value);
+        what, g_nBulkRounds, useMode, [&](int p) { return Download(paths[p], origin.Port()); }, value);
     Row(what, value, "MB/s");
     for (int clients : kClientCounts) {
         snprintf(what, sizeof(what), "requests, %d concurrent", clients);
         TakingTurns(
-            g_nRateRounds, useMode, [&](int p) { return Rate(paths[p], origin.Port(), clients); }, value);
+            what, g_nRateRounds, useMode, [&](int p) { return Rate(paths[p], origin.Port(), clients); }, value);
         Row(what, value, "req/s");
     }
     // Whether the system took the mode, and whether the path was used.

@@ -83,6 +83,23 @@ TEST(RelayHeaderTest, AuthRequiredIsFoundAnywhereInBinaryData)
     EXPECT_FALSE(ContainsProxyAuthRequired(binary.data(), static_cast<DWORD>(binary.size() - 1)));
     std::string other = "HTTP/1.0 407 Proxy Authentication Needed\r\n";
     EXPECT_FALSE(ContainsProxyAuthRequired(other.data(), static_cast<DWORD>(other.size())));
+
+    // Near-misses before the text, the text alone, and a start too late to hold it.
+    const std::string text = "407 Proxy Authentication Required";
+    const struct
+    {
+        std::string block;
+        bool bFound;
+    } kCases[] = {
+        { text, true },
+        { std::string(50, '4') + "40 407 Proxy" + text, true },
+        { "407 Proxy Authentication Require" + text.substr(0, text.size() - 1), false },
+        { std::string(8192 - text.size(), 'x') + text, true },
+        { std::string(8192 - text.size() + 1, '4') + text.substr(0, text.size() - 1), false },
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(c.bFound, ContainsProxyAuthRequired(c.block.data(), static_cast<DWORD>(c.block.size())))
+            << c.block.substr(0, 60);
 }
 
 TEST(RelayHeaderTest, CredentialsAreRefusedWholeWhenTooLong)
