@@ -54,6 +54,7 @@ private:
     void ApplyStyleRule(HtmlStyle& style, const CString& sSelector);
     CSize RenderRun(const CString& sRun, CRect rect);
     CSize LayoutTable(const CString& sTable, CRect rect);
+    CSize OpenTablePart(const wchar_t* pszTag, const MarkupSpan& text, int& nPos, BOOL bTable, bool bOwnSize);
     void LayoutRow(const CString& sRow, CRect rcContent, HtmlTable& table, int nRow);
     void LayoutCell(const CString& sCell, CRect rcCell, HtmlTableCell& cell);
 

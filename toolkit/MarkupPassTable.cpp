@@ -147,11 +147,8 @@ CSize CMarkupPass::LayoutTable(const CString& sTable, CRect rect)
     if (table.arrFixedCols.size() != static_cast<size_t>(nCols))
         table.arrFixedCols.assign(static_cast<size_t>(nCols), 0);
 
-    m_curStyle.m_sTag = L"table";
-    PushStyle();
-    ApplyStyleRule(m_curStyle, L"table");
     int nPos = 0;
-    ParseTableAttributes(Values(), LeadingTagAttributes(text, nPos), TRUE, m_curStyle);
+    OpenTablePart(L"table", text, nPos, TRUE, false);
     SelectStyle();
 
     const int nSpacing = m_curStyle.m_nPadding;
@@ -230,14 +227,27 @@ CSize CMarkupPass::LayoutTable(const CString& sTable, CRect rect)
     return result;
 }
 
+// A table, row or cell takes its tag's rule over the style of what holds it,
+// then its own leading tag's attributes; a cell's size is its own alone. The
+// caller pops the style when the part ends.
+CSize CMarkupPass::OpenTablePart(const wchar_t* pszTag, const MarkupSpan& text, int& nPos, BOOL bTable,
+                                 bool bOwnSize)
+{
+    m_curStyle.m_sTag = pszTag;
+    PushStyle();
+    ApplyStyleRule(m_curStyle, pszTag);
+    if (bOwnSize) {
+        m_curStyle.m_nWidth = 0;
+        m_curStyle.m_nHeight = 0;
+    }
+    return ParseTableAttributes(Values(), LeadingTagAttributes(text, nPos), bTable, m_curStyle);
+}
+
 void CMarkupPass::LayoutRow(const CString& sRow, CRect rcContent, HtmlTable& table, int nRow)
 {
     const MarkupSpan text(sRow);
-    m_curStyle.m_sTag = L"tr";
-    PushStyle();
-    ApplyStyleRule(m_curStyle, L"tr");
     int nTagEnd = 0;
-    ParseTableAttributes(Values(), LeadingTagAttributes(text, nTagEnd), FALSE, m_curStyle);
+    OpenTablePart(L"tr", text, nTagEnd, FALSE, false);
     SelectStyle();
 
     const int nCols = static_cast<int>(table.arrColWidths.size());
@@ -310,13 +320,8 @@ void CMarkupPass::LayoutCell(const CString& sCell, CRect rcCell, HtmlTableCell& 
         cell.nContentWidth = 0;
         cell.nContentHeight = 0;
     }
-    m_curStyle.m_sTag = L"td";
-    PushStyle();
-    ApplyStyleRule(m_curStyle, L"td");
-    m_curStyle.m_nWidth = 0;
-    m_curStyle.m_nHeight = 0;
     int nPos = 0;
-    const CSize span = ParseTableAttributes(Values(), LeadingTagAttributes(text, nPos), FALSE, m_curStyle);
+    const CSize span = OpenTablePart(L"td", text, nPos, FALSE, true);
     const int nWidth = std::max(0, std::min(m_curStyle.m_nWidth, MARKUP_MAX_EXTENT));
     const int nHeight = std::max(0, std::min(m_curStyle.m_nHeight, MARKUP_MAX_EXTENT));
     const int nInset = MarkupAdd(m_curStyle.m_nMargin, m_curStyle.m_nBorderWidth);

@@ -21,6 +21,15 @@ bool IsGrey(COLORREF cr)
     return GetRValue(cr) == GetGValue(cr) && GetGValue(cr) == GetBValue(cr) && cr != kWhite && cr != RGB(0, 0, 0);
 }
 
+// Pairs of texts that must draw alike, and a third that must not: the
+// check that the comparison can see the difference at all.
+struct SameDrawing
+{
+    const wchar_t* text;
+    const wchar_t* same;
+    const wchar_t* other;
+};
+
 class MarkupRunTest : public ::testing::Test
 {
 protected:
@@ -42,6 +51,16 @@ protected:
         Draw(text, nMaxWidth);
         return canvas.Pixels();
     }
+    template <size_t N>
+    void ExpectDrawings(const SameDrawing (&cases)[N])
+    {
+        for (const SameDrawing& c : cases) {
+            SCOPED_TRACE(testing::Message() << "text " << testing::PrintToString(std::wstring(c.text)));
+            const std::vector<COLORREF> drawn = Drawn(c.text);
+            EXPECT_TRUE(drawn == Drawn(c.same));
+            EXPECT_FALSE(drawn == Drawn(c.other));
+        }
+    }
     int CountOf(COLORREF cr) const { return canvas.Count(cr, 0, 0, canvas.Width(), canvas.Height()); }
     int CountGrey() const
     {
@@ -53,15 +72,6 @@ protected:
 
     CMarkupCanvas canvas{ 300, 100 };
     CMarkupDrawer drawer;
-};
-
-// Pairs of texts that must draw alike, and a third that must not: the
-// check that the comparison can see the difference at all.
-struct SameDrawing
-{
-    const wchar_t* text;
-    const wchar_t* same;
-    const wchar_t* other;
 };
 
 TEST_F(MarkupRunTest, AClosingTagPopsOnlyTheStyleItsOpeningPushed)
@@ -76,12 +86,7 @@ TEST_F(MarkupRunTest, AClosingTagPopsOnlyTheStyleItsOpeningPushed)
         // Each opening switches italic over.
         { L"<i><i>HHH</i></i>", L"HHH", L"<i>HHH</i>" },
     };
-    for (const SameDrawing& c : cases) {
-        SCOPED_TRACE(testing::Message() << "text " << testing::PrintToString(std::wstring(c.text)));
-        const std::vector<COLORREF> drawn = Drawn(c.text);
-        EXPECT_TRUE(drawn == Drawn(c.same));
-        EXPECT_FALSE(drawn == Drawn(c.other));
-    }
+    ExpectDrawings(cases);
 }
 
 TEST_F(MarkupRunTest, FontAttributesSetFaceSizeColourAndBackground)
@@ -185,12 +190,7 @@ TEST_F(MarkupRunTest, AStrayLessThanEndsTheRunBeforeIt)
         { L"ab<cd", L"ab<x>cd", L"ab" },
         { L"ab<", L"ab&lt;", L"ab" },
     };
-    for (const SameDrawing& c : cases) {
-        SCOPED_TRACE(testing::Message() << "text " << testing::PrintToString(std::wstring(c.text)));
-        const std::vector<COLORREF> drawn = Drawn(c.text);
-        EXPECT_TRUE(drawn == Drawn(c.same));
-        EXPECT_FALSE(drawn == Drawn(c.other));
-    }
+    ExpectDrawings(cases);
 
     // A line that the first run fills exactly: the second run cannot join
     // it and starts the next line, where one run would wrap at its blank.

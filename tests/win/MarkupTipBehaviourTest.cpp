@@ -128,6 +128,32 @@ protected:
         return ShownText();
     }
 
+    // Gives the wide button a tool of its own text and behaviour and rests on
+    // it from outside until its tip shows; the text shown.
+    std::wstring ShowOwnTool(const wchar_t* pszText, UINT nBehaviour)
+    {
+        ToolTipInfo info;
+        info.sText = pszText;
+        info.nMask = TIPMASK_BEHAVIOUR;
+        info.nBehaviour = nBehaviour;
+        m_tip.AddToolInfo(Item(kWide), info);
+        if (!MoveTo(Background()))
+            return L"(pointer did not leave the tools)";
+        return ShowAt(Centre(kWide));
+    }
+
+    // With the tip gone, whether a move to pt shows it again, and with what.
+    void ExpectShowsAgainAt(POINT pt, bool bShowsAgain, const wchar_t* pszText)
+    {
+        ASSERT_TRUE(MoveTo(pt));
+        const bool bArmed = Fire(TIPTIMER_SHOW);
+        EXPECT_EQ(bShowsAgain, bArmed);
+        if (bArmed) {
+            EXPECT_EQ(pszText, ShownText());
+        }
+        Disarm(TIPTIMER_HIDE);
+    }
+
     static RECT WindowBox(HWND hWnd)
     {
         RECT rc = { 0, 0, 0, 0 };
@@ -226,14 +252,7 @@ TEST_F(MarkupTipBehaviourTest, BehaviourBitsDecideWhatAMoveInsideTheToolDoes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ToolTipInfo info;
-        info.sText = L"Behaving tip";
-        info.nMask = TIPMASK_BEHAVIOUR;
-        info.nBehaviour = c.nBehaviour;
-        m_tip.AddToolInfo(Item(kWide), info);
-        ASSERT_TRUE(MoveTo(Background()));
-
-        ASSERT_EQ(L"Behaving tip", ShowAt(Centre(kWide)));
+        ASSERT_EQ(L"Behaving tip", ShowOwnTool(L"Behaving tip", c.nBehaviour));
         EXPECT_EQ(c.bAutoPop, Disarm(TIPTIMER_HIDE));
         const RECT before = WindowBox(Tip());
 
@@ -249,13 +268,7 @@ TEST_F(MarkupTipBehaviourTest, BehaviourBitsDecideWhatAMoveInsideTheToolDoes)
             EXPECT_EQ(before.right - before.left, after.right - after.left);
         }
 
-        ASSERT_TRUE(MoveTo(Centre(kWide, -11, 3)));
-        const bool bArmed = Fire(TIPTIMER_SHOW);
-        EXPECT_EQ(c.bShowsAgain, bArmed);
-        if (bArmed) {
-            EXPECT_EQ(L"Behaving tip", ShownText());
-        }
-        Disarm(TIPTIMER_HIDE);
+        ASSERT_NO_FATAL_FAILURE(ExpectShowsAgainAt(Centre(kWide, -11, 3), c.bShowsAgain, L"Behaving tip"));
     }
 }
 
@@ -279,14 +292,8 @@ TEST_F(MarkupTipBehaviourTest, ForgettingToolShowsAgainAfterAutoPopOrClick)
     for (const auto& c : cases) {
         for (bool bClick : { false, true }) {
             SCOPED_TRACE(std::string(c.what) + (bClick ? ", hidden by a click" : ", hidden by its auto-pop"));
-            ToolTipInfo info;
-            info.sText = L"Forgetful tip";
-            info.nMask = TIPMASK_BEHAVIOUR;
-            info.nBehaviour = c.nBehaviour;
-            m_tip.AddToolInfo(Item(kWide), info);
-            ASSERT_TRUE(MoveTo(Background()));
             const POINT pt = Centre(kWide);
-            ASSERT_EQ(L"Forgetful tip", ShowAt(pt));
+            ASSERT_EQ(L"Forgetful tip", ShowOwnTool(L"Forgetful tip", c.nBehaviour));
             if (bClick) {
                 MSG click = { Item(kWide)->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, 0, ::GetTickCount(), pt };
                 m_tip.RelayEvent(&click);
@@ -294,13 +301,7 @@ TEST_F(MarkupTipBehaviourTest, ForgettingToolShowsAgainAfterAutoPopOrClick)
                 ASSERT_TRUE(Fire(TIPTIMER_HIDE));
             }
             ASSERT_FALSE(Visible());
-            ASSERT_TRUE(MoveTo(Centre(kWide, -3, 1)));
-            const bool bArmed = Fire(TIPTIMER_SHOW);
-            EXPECT_EQ(c.bShowsAgain, bArmed);
-            if (bArmed) {
-                EXPECT_EQ(L"Forgetful tip", ShownText());
-            }
-            Disarm(TIPTIMER_HIDE);
+            ASSERT_NO_FATAL_FAILURE(ExpectShowsAgainAt(Centre(kWide, -3, 1), c.bShowsAgain, L"Forgetful tip"));
         }
     }
 }
