@@ -22,6 +22,14 @@ enum class MarkupMode
     Draw      // replays the recorded lines and paints
 };
 
+// The three tags a table is made of.
+enum class MarkupTablePart
+{
+    Table,
+    Row,
+    Cell
+};
+
 class CMarkupPass
 {
 public:
@@ -54,7 +62,7 @@ private:
     void ApplyStyleRule(HtmlStyle& style, const CString& sSelector);
     CSize RenderRun(const CString& sRun, CRect rect);
     CSize LayoutTable(const CString& sTable, CRect rect);
-    CSize OpenTablePart(const wchar_t* pszTag, const MarkupSpan& text, int& nPos, BOOL bTable, bool bOwnSize);
+    CSize OpenTablePart(MarkupTablePart part, const MarkupSpan& text, int& nPos);
     void LayoutRow(const CString& sRow, CRect rcContent, HtmlTable& table, int nRow);
     void LayoutCell(const CString& sCell, CRect rcCell, HtmlTableCell& cell);
 

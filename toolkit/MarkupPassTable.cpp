@@ -148,7 +148,7 @@ CSize CMarkupPass::LayoutTable(const CString& sTable, CRect rect)
         table.arrFixedCols.assign(static_cast<size_t>(nCols), 0);
 
     int nPos = 0;
-    OpenTablePart(L"table", text, nPos, TRUE, false);
+    OpenTablePart(MarkupTablePart::Table, text, nPos);
     SelectStyle();
 
     const int nSpacing = m_curStyle.m_nPadding;
@@ -230,24 +230,27 @@ CSize CMarkupPass::LayoutTable(const CString& sTable, CRect rect)
 // A table, row or cell takes its tag's rule over the style of what holds it,
 // then its own leading tag's attributes; a cell's size is its own alone. The
 // caller pops the style when the part ends.
-CSize CMarkupPass::OpenTablePart(const wchar_t* pszTag, const MarkupSpan& text, int& nPos, BOOL bTable,
-                                 bool bOwnSize)
+CSize CMarkupPass::OpenTablePart(MarkupTablePart part, const MarkupSpan& text, int& nPos)
 {
+    const wchar_t* const pszTag = part == MarkupTablePart::Table ? L"table"
+                                  : part == MarkupTablePart::Row ? L"tr"
+                                                                 : L"td";
     m_curStyle.m_sTag = pszTag;
     PushStyle();
     ApplyStyleRule(m_curStyle, pszTag);
-    if (bOwnSize) {
+    if (part == MarkupTablePart::Cell) {
         m_curStyle.m_nWidth = 0;
         m_curStyle.m_nHeight = 0;
     }
-    return ParseTableAttributes(Values(), LeadingTagAttributes(text, nPos), bTable, m_curStyle);
+    return ParseTableAttributes(Values(), LeadingTagAttributes(text, nPos),
+                                part == MarkupTablePart::Table ? TRUE : FALSE, m_curStyle);
 }
 
 void CMarkupPass::LayoutRow(const CString& sRow, CRect rcContent, HtmlTable& table, int nRow)
 {
     const MarkupSpan text(sRow);
     int nTagEnd = 0;
-    OpenTablePart(L"tr", text, nTagEnd, FALSE, false);
+    OpenTablePart(MarkupTablePart::Row, text, nTagEnd);
     SelectStyle();
 
     const int nCols = static_cast<int>(table.arrColWidths.size());
@@ -321,7 +324,7 @@ void CMarkupPass::LayoutCell(const CString& sCell, CRect rcCell, HtmlTableCell& 
         cell.nContentHeight = 0;
     }
     int nPos = 0;
-    const CSize span = OpenTablePart(L"td", text, nPos, FALSE, true);
+    const CSize span = OpenTablePart(MarkupTablePart::Cell, text, nPos);
     const int nWidth = std::max(0, std::min(m_curStyle.m_nWidth, MARKUP_MAX_EXTENT));
     const int nHeight = std::max(0, std::min(m_curStyle.m_nHeight, MARKUP_MAX_EXTENT));
     const int nInset = MarkupAdd(m_curStyle.m_nMargin, m_curStyle.m_nBorderWidth);
