@@ -30,7 +30,8 @@ CString CommandWithUrl(const CString& sCommand, const CString& sUrl);
 
 // Where the recording implementation notes each call, in the current
 // directory: one line of TAB-separated fields (operation, file, parameters,
-// directory, show command, owner window in hexadecimal), CR LF at the end.
+// directory, show command, owner window in hexadecimal, and the request's
+// SEE_MASK_ flags in hexadecimal, 0 for a plain open), CR LF at the end.
 // A note that cannot be written fails the call, as the shell fails it.
 #define LINK_RECORD_FILE L"links.log"
 // Started commands are noted apart, with the operation "start" and the

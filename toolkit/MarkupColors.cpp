@@ -2,6 +2,11 @@
 // of the system colours, as they are when the table is filled.
 #include "toolkit/MarkupVocabulary.h"
 
+void SetColorName(MarkupColorTable& colors, const CString& sName, COLORREF cr)
+{
+    colors[sName] = cr;
+}
+
 void FillColorTable(MarkupColorTable& colors)
 {
     // Written as the web writes them, 0xRRGGBB; darkseagreen keeps the
@@ -153,7 +158,7 @@ void FillColorTable(MarkupColorTable& colors)
         { L"yellowgreen", 0x9ACD32 },
     };
     for (const auto& row : named)
-        colors[CString(row.pszName)] = RGB((row.rgb >> 16) & 0xFF, (row.rgb >> 8) & 0xFF, row.rgb & 0xFF);
+        SetColorName(colors, row.pszName, RGB((row.rgb >> 16) & 0xFF, (row.rgb >> 8) & 0xFF, row.rgb & 0xFF));
 
     static const struct
     {
@@ -190,5 +195,5 @@ void FillColorTable(MarkupColorTable& colors)
         { L"inactivecaptiontext", COLOR_INACTIVECAPTIONTEXT },
     };
     for (const auto& row : system)
-        colors[CString(row.pszName)] = ::GetSysColor(row.nIndex);
+        SetColorName(colors, row.pszName, ::GetSysColor(row.nIndex));
 }

@@ -112,6 +112,31 @@ void CMarkupDrawer::ParseStyleSheet(LPCWSTR pszText)
     ParseStyleRules(m_mapStyles, MarkupSpan(m_sCssText));
 }
 
+void CMarkupDrawer::SetEntity(const CString& sEntity, const CString& sReplacement)
+{
+    ::SetEntity(m_mapEntities, sEntity, sReplacement);
+}
+
+void CMarkupDrawer::SetTag(const CString& sStyle, const CString& sTag, int nId)
+{
+    ::SetTag(m_mapTags, sStyle, sTag, nId);
+}
+
+void CMarkupDrawer::SetColorName(const CString& sName, COLORREF cr)
+{
+    ::SetColorName(m_mapColors, sName, cr);
+}
+
+void CMarkupDrawer::SetStyleRule(const CString& sSelector, const CString& sText)
+{
+    ::SetStyleRule(m_mapStyles, sSelector, sText);
+}
+
+const CString* CMarkupDrawer::FindStyleRule(const CString& sSelector) const
+{
+    return ::FindStyleRule(m_mapStyles, sSelector);
+}
+
 void CMarkupDrawer::BuildDefaultStyleSheet()
 {
     ParseStyleSheet(MARKUP_DEFAULT_STYLE_SHEET);

@@ -57,6 +57,19 @@ public:
     BOOL SetResourceModule(LPCWSTR pszLibrary);
     // Replaces the style sheet; NULL builds the default sheet.
     void ParseStyleSheet(LPCWSTR pszText);
+
+    // ---- Words and rules a host adds (MarkupDrawer.cpp) ----
+    // Each inserts a row or replaces the row with that key; the next
+    // MeasureMarkup reads with it. Entities, tags and colour names match
+    // exactly as written (the mark-up's own are lower case); selectors are
+    // lower-cased.
+    void SetEntity(const CString& sEntity, const CString& sReplacement);
+    void SetTag(const CString& sStyle, const CString& sTag, int nId);
+    void SetColorName(const CString& sName, COLORREF cr);
+    void SetStyleRule(const CString& sSelector, const CString& sText);
+    // The rule's property text, NULL when there is none; valid until the
+    // sheet next changes.
+    const CString* FindStyleRule(const CString& sSelector) const;
     // The drawing helpers, for a host that paints around the text.
     CDrawManager& DrawManager() { return m_drawManager; }
 

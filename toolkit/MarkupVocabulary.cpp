@@ -62,13 +62,23 @@ void FillTagTable(MarkupTagTable& tags)
         { L"a", MARKUP_TAG_LINK, L"link" },
     };
     for (const auto& row : rows)
-        tags[CString(row.pszTag)] = HtmlTagInfo{ row.nId, row.pszStyle };
+        SetTag(tags, row.pszStyle, row.pszTag, row.nId);
     // Tags that apply the style-sheet rule of their own name.
     static const LPCWSTR sheetTags[] = {
         L"body", L"h1", L"h2", L"h3", L"h4", L"h5", L"h6", L"code", L"pre", L"big", L"small", L"sub", L"sup",
     };
     for (LPCWSTR pszTag : sheetTags)
-        tags[CString(pszTag)] = HtmlTagInfo{ MARKUP_TAG_SHEET, pszTag };
+        SetTag(tags, pszTag, pszTag, MARKUP_TAG_SHEET);
+}
+
+void SetEntity(MarkupEntityTable& entities, const CString& sEntity, const CString& sReplacement)
+{
+    entities[sEntity] = sReplacement;
+}
+
+void SetTag(MarkupTagTable& tags, const CString& sStyle, const CString& sTag, int nId)
+{
+    tags[sTag] = HtmlTagInfo{ nId, sStyle };
 }
 
 int LookupTag(const MarkupTagTable& tags, const CString& sTag, CString& sStyle, BOOL& bClosing)

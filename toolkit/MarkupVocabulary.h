@@ -20,6 +20,11 @@ void FillTagTable(MarkupTagTable& tags);
 void FillEntityTable(MarkupEntityTable& entities);
 // The web's named colours and the system colours as they are now.
 void FillColorTable(MarkupColorTable& colors);
+// Each inserts a row, or replaces the row with that key; keys are taken as
+// written, and the mark-up finds only what matches them exactly.
+void SetEntity(MarkupEntityTable& entities, const CString& sEntity, const CString& sReplacement);
+void SetTag(MarkupTagTable& tags, const CString& sStyle, const CString& sTag, int nId);
+void SetColorName(MarkupColorTable& colors, const CString& sName, COLORREF cr);
 // Id of the tag (0 when unknown); sStyle gets its style name and bClosing
 // whether it was written with a leading '/'.
 int LookupTag(const MarkupTagTable& tags, const CString& sTag, CString& sStyle, BOOL& bClosing);

@@ -36,26 +36,33 @@ bool Note(LPCWSTR pszFile, const std::string& line)
     return bWritten && nWritten == line.size();
 }
 
-}  // namespace
-
-HINSTANCE ShellOpenLink(HWND hWnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory,
-                        INT nShowCmd)
+// One opened link; fMask is the request's SEE_MASK_ flags, 0 for a plain open.
+HINSTANCE NoteOpen(HWND hWnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory,
+                   INT nShowCmd, ULONG fMask)
 {
     char szTail[64];
-    snprintf(szTail, sizeof(szTail), "\t%d\t%llx\r\n", nShowCmd,
-             static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hWnd)));
+    snprintf(szTail, sizeof(szTail), "\t%d\t%llx\t%lx\r\n", nShowCmd,
+             static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hWnd)), static_cast<unsigned long>(fMask));
     std::string line =
         Utf8(lpOperation) + "\t" + Utf8(lpFile) + "\t" + Utf8(lpParameters) + "\t" + Utf8(lpDirectory) + szTail;
     // What the shell returns: above 32 for success.
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(Note(LINK_RECORD_FILE, line) ? 42 : SE_ERR_ACCESSDENIED));
 }
 
+}  // namespace
+
+HINSTANCE ShellOpenLink(HWND hWnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory,
+                        INT nShowCmd)
+{
+    return NoteOpen(hWnd, lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd, 0);
+}
+
 BOOL ShellExecuteLink(SHELLEXECUTEINFOW* pInfo)
 {
     if (pInfo == NULL || pInfo->cbSize != sizeof(*pInfo))
         return FALSE;
-    pInfo->hInstApp =
-        ShellOpenLink(pInfo->hwnd, pInfo->lpVerb, pInfo->lpFile, pInfo->lpParameters, pInfo->lpDirectory, pInfo->nShow);
+    pInfo->hInstApp = NoteOpen(pInfo->hwnd, pInfo->lpVerb, pInfo->lpFile, pInfo->lpParameters, pInfo->lpDirectory,
+                               pInfo->nShow, pInfo->fMask);
     return reinterpret_cast<INT_PTR>(pInfo->hInstApp) > 32;
 }
 
@@ -63,5 +70,5 @@ BOOL StartLinkCommand(LPCWSTR pszCommandLine)
 {
     if (pszCommandLine == NULL || *pszCommandLine == 0)
         return FALSE;
-    return Note(LINK_START_RECORD_FILE, "start\t" + Utf8(pszCommandLine) + "\t\t\t0\t0\r\n") ? TRUE : FALSE;
+    return Note(LINK_START_RECORD_FILE, "start\t" + Utf8(pszCommandLine) + "\t\t\t0\t0\t0\r\n") ? TRUE : FALSE;
 }

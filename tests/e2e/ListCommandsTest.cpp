@@ -251,7 +251,7 @@ TEST_F(ListCommandsTest, LinksAreOpenedWithTheShellsOpenVerb)
 
     char owner[32];
     snprintf(owner, sizeof(owner), "%llx", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(main)));
-    std::string tail = "\t\t\t5\t" + std::string(owner) + "\r\n";
+    std::string tail = "\t\t\t5\t" + std::string(owner) + "\t0\r\n";
     EXPECT_EQ("open\thttp://www.corvanetessaly.com/support.htm" + tail + "open\thttp://www.corvanetessaly.com/" + tail +
                   "open\thttp://www.proxy-atlas.example/" + tail,
               ReadFileBytes(log));

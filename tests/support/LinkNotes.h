@@ -14,6 +14,7 @@ struct CLinkNote
     std::string operation, file, parameters, directory;
     int nShow = 0;
     unsigned long long owner = 0;  // the owner window's handle value
+    unsigned long mask = 0;        // SEE_MASK_ flags of a ShellExecuteEx request
 };
 
 class CLinkNotesDir
@@ -72,7 +73,7 @@ public:
                     break;
                 from = tab + 1;
             }
-            fields.resize(6);
+            fields.resize(7);
             CLinkNote note;
             note.operation = fields[0];
             note.file = fields[1];
@@ -80,6 +81,7 @@ public:
             note.directory = fields[3];
             note.nShow = atoi(fields[4].c_str());
             note.owner = strtoull(fields[5].c_str(), nullptr, 16);
+            note.mask = strtoul(fields[6].c_str(), nullptr, 16);
             notes.push_back(note);
         }
         return notes;

@@ -313,3 +313,101 @@ TEST(MarkupDrawerTest, BackgroundImageTilesAFileBitmap)
     ::DeleteObject(hTarget);
     ::DeleteFileW(sPath);
 }
+
+// The words and rules a host adds through the drawer's face, seen in what the
+// drawer then draws: each text is drawn beside the text it must now equal.
+class MarkupDrawerHostWordsTest : public ::testing::Test
+{
+protected:
+    CMarkupCanvas canvas{ 300, 40 };
+    CMarkupDrawer drawer;
+
+    std::vector<COLORREF> Drawn(const wchar_t* pszText)
+    {
+        canvas.Fill(RGB(255, 255, 255));
+        drawer.MeasureMarkup(canvas.GetDC(), pszText);
+        const RECT rc = { 0, 0, canvas.Width(), canvas.Height() };
+        drawer.DrawMarkup(&rc, canvas.GetDC());
+        return canvas.Pixels();
+    }
+    int CountOf(COLORREF cr) const { return canvas.Count(cr, 0, 0, canvas.Width(), canvas.Height()); }
+};
+
+TEST_F(MarkupDrawerHostWordsTest, AColourNameDrawsItsColourAndASecondSetReplacesIt)
+{
+    ASSERT_TRUE(canvas.IsValid());
+    const COLORREF brand = RGB(1, 2, 3), rebrand = RGB(4, 5, 6);
+    const wchar_t* pszText = L"<font color=brand>Brand</font>";
+    // Unknown before: the colour stays the body's black.
+    Drawn(pszText);
+    EXPECT_EQ(0, CountOf(brand));
+    EXPECT_GT(CountOf(RGB(0, 0, 0)), 0);
+
+    drawer.SetColorName(L"brand", brand);
+    Drawn(pszText);
+    EXPECT_GT(CountOf(brand), 0);
+    EXPECT_EQ(0, CountOf(RGB(0, 0, 0)));
+
+    drawer.SetColorName(L"brand", rebrand);
+    Drawn(pszText);
+    EXPECT_EQ(0, CountOf(brand));
+    EXPECT_GT(CountOf(rebrand), 0);
+
+    // A name of the table itself is replaced the same way.
+    drawer.SetColorName(L"red", brand);
+    Drawn(L"<font color=red>Brand</font>");
+    EXPECT_GT(CountOf(brand), 0);
+    EXPECT_EQ(0, CountOf(RGB(255, 0, 0)));
+}
+
+TEST_F(MarkupDrawerHostWordsTest, EntitiesAndTagsTakeWhatTheHostSet)
+{
+    ASSERT_TRUE(canvas.IsValid());
+    drawer.SetEntity(L"&brand;", L"Corvane");
+    drawer.SetEntity(L"&amp;", L"and");
+    drawer.SetTag(L"bold", L"strong", MARKUP_TAG_BOLD);
+    drawer.SetTag(L"italic", L"b", MARKUP_TAG_ITALIC);
+    struct Case
+    {
+        const wchar_t* pszText;
+        const wchar_t* pszDrawnAs;
+    } cases[] = {
+        // A new entity is expanded; an existing one takes its new text.
+        { L"We &brand; you", L"We Corvane you" },
+        { L"this &amp; that", L"this and that" },
+        // A new tag takes the style named for it, and its closing tag pops it.
+        { L"<strong>Bold</strong> face", L"<font weight=800>Bold</font> face" },
+        // An existing tag takes its new id and style name.
+        { L"<b>Lean</b> face", L"<em>Lean</em> face" },
+    };
+    for (const Case& c : cases) {
+        const std::vector<COLORREF> drawn = Drawn(c.pszText);
+        EXPECT_EQ(Drawn(c.pszDrawnAs), drawn) << Narrow(c.pszText);
+    }
+    // The tags really changed what is drawn: plain text differs from both.
+    EXPECT_NE(Drawn(L"Bold face"), Drawn(L"<strong>Bold</strong> face"));
+    EXPECT_NE(Drawn(L"Lean face"), Drawn(L"<b>Lean</b> face"));
+}
+
+TEST_F(MarkupDrawerHostWordsTest, AStyleRuleInAnyCaseIsUsedAtTheNextLayout)
+{
+    ASSERT_TRUE(canvas.IsValid());
+    const COLORREF brand = RGB(1, 2, 3);
+    ASSERT_NE(nullptr, drawer.FindStyleRule(L"BoDy"));
+    EXPECT_EQ(CString(L"font-size: 10pt; color:black; font-family:Verdana"), *drawer.FindStyleRule(L"BoDy"));
+    EXPECT_EQ(nullptr, drawer.FindStyleRule(L"blockquote"));
+
+    drawer.SetStyleRule(L"Body", L"font-size: 10pt; COLOR:#010203; font-family:Verdana");
+    ASSERT_NE(nullptr, drawer.FindStyleRule(L"BODY"));
+    EXPECT_EQ(CString(L"font-size: 10pt; COLOR:#010203; font-family:Verdana"), *drawer.FindStyleRule(L"body"));
+    Drawn(L"Brand");
+    EXPECT_GT(CountOf(brand), 0);
+    EXPECT_EQ(0, CountOf(RGB(0, 0, 0)));
+
+    // A new selector: a class the text names.
+    EXPECT_EQ(nullptr, drawer.FindStyleRule(L".Note"));
+    drawer.SetStyleRule(L".Note", L"color:#040506");
+    ASSERT_NE(nullptr, drawer.FindStyleRule(L".note"));
+    Drawn(L"<span class=note>Brand</span>");
+    EXPECT_GT(CountOf(RGB(4, 5, 6)), 0);
+}

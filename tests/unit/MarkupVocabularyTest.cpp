@@ -1,11 +1,13 @@
 // The mark-up's words: text preparation, run and tag splitting, tag lookup
 // and colour names, from tables of cases.
 #include "tests/unit/MarkupWords.h"
+#include "tests/support/MarkupColourRows.h"
 
 #include <gtest/gtest.h>
 
 #include <limits.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,7 @@ std::vector<std::string> Pieces(const wchar_t* pszText, bool bWalk = false)
     int nTaglessFrom = INT_MAX;
     for (int nGuard = 0; nPos < text.GetLength() && nGuard < 1000; ++nGuard) {
         CString sTag;
-        CString sRun = bWalk ? GetNextRun(text, nPos, sTag, nTaglessFrom)
-                             : GetNextRun(text, nPos, sTag);
+        CString sRun = bWalk ? GetNextRun(text, nPos, sTag, nTaglessFrom) : GetNextRun(text, nPos, sTag);
         if (!sRun.IsEmpty())
             pieces.push_back("T:" + Narrow(sRun));
         if (!sTag.IsEmpty())
@@ -196,57 +197,37 @@ TEST(MarkupVocabularyTest, TagLookup)
     }
 }
 
-TEST(MarkupVocabularyTest, ColourNames)
+TEST(MarkupVocabularyTest, ColourTableHoldsEveryDocumentedRowAndNoOther)
 {
-    const COLORREF crDefault = RGB(1, 2, 3);
-    struct Case
-    {
-        const wchar_t* pszName;
-        COLORREF cr;
-    };
-    const Case cases[] = {
-        { L"lightgrey", RGB(211, 211, 211) },
-        { L"lightgray", crDefault },
-        { L"LightGrey", crDefault },
-        { L"darkseagreen", 0x008BBC8F },
-        { L"red", RGB(255, 0, 0) },
-        { L"aliceblue", RGB(240, 248, 255) },
-        { L"yellowgreen", RGB(154, 205, 50) },
-        { L"rebeccapurple", crDefault },
-        { L"darkslategray", RGB(47, 79, 79) },
-        { L"darkslategrey", crDefault },
-        { L"fuchsia", RGB(255, 0, 255) },
-        { L"navy", RGB(0, 0, 128) },
-        { L"", crDefault },
-        { L"red ", crDefault },
-    };
+    // A default no row holds: GetSysColor never gives it.
+    const COLORREF crNone = CLR_INVALID;
     const MarkupWords words;
-    for (const Case& c : cases)
-        EXPECT_EQ(c.cr, GetColorByName(words.Values(), c.pszName, crDefault)) << Narrow(c.pszName);
+    std::set<CString> documented;
+    for (const MarkupNamedColour& c : kMarkupNamedColours) {
+        const COLORREF cr = RGB((c.rgb >> 16) & 0xFF, (c.rgb >> 8) & 0xFF, c.rgb & 0xFF);
+        EXPECT_EQ(cr, GetColorByName(words.Values(), c.pszName, crNone)) << Narrow(c.pszName);
+        documented.insert(c.pszName);
+    }
+    for (const MarkupSystemColour& c : kMarkupSystemColours) {
+        EXPECT_EQ(::GetSysColor(c.nIndex), GetColorByName(words.Values(), c.pszName, crNone)) << Narrow(c.pszName);
+        documented.insert(c.pszName);
+    }
+    ASSERT_EQ(168u, documented.size());
+    for (const auto& row : words.colors)
+        EXPECT_EQ(1u, documented.count(row.first)) << "a row of no documented name: " << Narrow(row.first);
 }
 
-TEST(MarkupVocabularyTest, SystemColourNames)
+TEST(MarkupVocabularyTest, NamesOutsideTheTableKeepTheDefault)
 {
-    // The 28 system colours are read when the table is filled; a few of them,
-    // two names that share an index, and one that is no colour.
-    struct Case
-    {
-        const wchar_t* pszName;
-        int nIndex;
-    };
-    const Case cases[] = {
-        { L"buttonface", COLOR_BTNFACE },
-        { L"threedface", COLOR_BTNFACE },
-        { L"infobackground", COLOR_INFOBK },
-        { L"inactivecaptiontext", COLOR_INACTIVECAPTIONTEXT },
-        { L"windowtext", COLOR_WINDOWTEXT },
+    const COLORREF crDefault = RGB(1, 2, 3);
+    // The other spellings of light grey and dark slate grey, a newer web
+    // colour, other cases, and names with something around them.
+    const wchar_t* const names[] = {
+        L"lightgray", L"LightGrey", L"darkslategrey", L"rebeccapurple", L"Red", L"", L"red ", L"buttonfaces",
     };
     const MarkupWords words;
-    for (const Case& c : cases)
-        EXPECT_EQ(::GetSysColor(c.nIndex), GetColorByName(words.Values(), c.pszName, 0xFFFFFFFF)) << Narrow(c.pszName);
-    EXPECT_EQ(0xFFFFFFFFu, GetColorByName(words.Values(), L"buttonfaces", 0xFFFFFFFF));
-    // 140 named colours and 28 system colours.
-    EXPECT_EQ(168u, words.colors.size());
+    for (const wchar_t* pszName : names)
+        EXPECT_EQ(crDefault, GetColorByName(words.Values(), pszName, crDefault)) << Narrow(pszName);
 }
 
 TEST(MarkupVocabularyTest, DisabledDrawerGivesItsColourForEveryName)

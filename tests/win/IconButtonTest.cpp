@@ -256,6 +256,8 @@ TEST_F(IconButtonTest, ClickOpensTheUrlThroughTheOpener)
     EXPECT_EQ("open", notes[0].operation);
     EXPECT_EQ(SW_SHOWMAXIMIZED, notes[0].nShow);
     EXPECT_EQ(reinterpret_cast<UINT_PTR>(Item(0)), notes[0].owner);
+    // The shell shows no error box of its own over the button.
+    EXPECT_EQ(static_cast<unsigned long>(SEE_MASK_FLAG_NO_UI), notes[0].mask);
     EXPECT_EQ(1, m_dialog.m_nClicks[0]);
 }
 
@@ -265,8 +267,9 @@ TEST_F(IconButtonTest, TheTestBuildsLinkOpenerRecordsThePage)
     m_buttons[0].SetUrl(L"http://127.0.0.1:9/map");
     Send(0, BM_CLICK);
     char expect[128];
-    snprintf(expect, sizeof(expect), "open\thttp://127.0.0.1:9/map\t\t\t%d\t%llx\r\n", SW_SHOWMAXIMIZED,
-             static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(Item(0))));
+    snprintf(expect, sizeof(expect), "open\thttp://127.0.0.1:9/map\t\t\t%d\t%llx\t%lx\r\n", SW_SHOWMAXIMIZED,
+             static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(Item(0))),
+             static_cast<unsigned long>(SEE_MASK_FLAG_NO_UI));
     EXPECT_EQ(expect, CLinkNotesDir::Raw());
 }
 
