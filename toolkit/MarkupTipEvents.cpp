@@ -67,6 +67,8 @@ void CMarkupTip::OnRelayedMouseMove(POINT ptScreen)
     }
 
     if (IsCursorInTooltip() && !(m_tiDisplayed.nBehaviour & TIPBEHAVIOUR_FOLLOW)) {
+        // Over the fading tip is off the queued tip's tool: it would show here.
+        m_bQueued = FALSE;
         if (m_tiDisplayed.nBehaviour & TIPBEHAVIOUR_OVER_TIP_KEEPS)
             SetAutoPopTimer();
         else

@@ -188,19 +188,29 @@ TEST_F(MarkupTipBehaviourTest, TipShownAfterCrossingBackIsTheOneUnderThePointer)
 
 // The same crossing while Get Proxy's tip fades out: Hide IP's tip waits
 // behind the fading one, and what shows once the fade has ended belongs to
-// the tool under the pointer then, or nothing where there is no tool.
+// the tool under the pointer then, or nothing where there is no tool. The
+// fading tip itself covers no tool: once it is gone, the pointer rests on
+// the dialog where it was.
 TEST_F(MarkupTipBehaviourTest, TipQueuedBehindAFadeIsTheOneUnderThePointer)
 {
     m_tip.SetFadeTimes(0, 60000);
+    enum Then
+    {
+        kBackOnGetProxy,
+        kOffTheTools,
+        kOntoTheFadingTip,
+        kRestOnHideIp
+    };
     struct
     {
         const char* what;
-        WORD nBackTo;  // 0: a place without a tool
+        Then then;
         const wchar_t* shown;
     } cases[] = {
-        { "back on Get Proxy", kGetProxy, L"Get proxy list" },
-        { "on to a place without a tool", 0, nullptr },
-        { "resting on Hide IP", kHideIp, L"Hide your real IP" },
+        { "back on Get Proxy", kBackOnGetProxy, L"Get proxy list" },
+        { "on to a place without a tool", kOffTheTools, nullptr },
+        { "onto the fading tip", kOntoTheFadingTip, nullptr },
+        { "resting on Hide IP", kRestOnHideIp, L"Hide your real IP" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,8 +219,15 @@ TEST_F(MarkupTipBehaviourTest, TipQueuedBehindAFadeIsTheOneUnderThePointer)
         ASSERT_EQ(L"Get proxy list", ShowAt(Centre(kGetProxy)));
         ASSERT_TRUE(MoveTo(Centre(kHideIp)));
         ASSERT_TRUE(Visible()) << "fading out";
-        if (c.nBackTo != kHideIp) {
-            ASSERT_TRUE(MoveTo(c.nBackTo ? Centre(c.nBackTo, 1, 1) : Background()));
+        if (c.then == kBackOnGetProxy) {
+            ASSERT_TRUE(MoveTo(Centre(kGetProxy, 1, 1)));
+        } else if (c.then == kOffTheTools) {
+            ASSERT_TRUE(MoveTo(Background()));
+        } else if (c.then == kOntoTheFadingTip) {
+            const RECT rc = WindowBox(Tip());
+            const POINT pt = { (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2 };
+            ASSERT_EQ(Tip(), ::WindowFromPoint(pt)) << "the middle of the balloon";
+            ASSERT_TRUE(MoveTo(pt));
         }
         int nSteps = 0;
         while (Fire(TIPTIMER_FADEOUT))
@@ -222,7 +239,7 @@ TEST_F(MarkupTipBehaviourTest, TipQueuedBehindAFadeIsTheOneUnderThePointer)
             EXPECT_EQ(c.shown, ShownText());
         } else {
             EXPECT_FALSE(Fire(TIPTIMER_SHOW));
-            EXPECT_FALSE(Visible());
+            EXPECT_FALSE(Visible()) << ShownText();
         }
     }
 }
