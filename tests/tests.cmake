@@ -41,6 +41,16 @@ add_test(NAME World.Stop COMMAND bash "${CMAKE_SOURCE_DIR}/tests/world/world.sh"
 set_tests_properties(World.Start PROPERTIES FIXTURES_SETUP world LABELS world COST 1000)
 set_tests_properties(World.Stop PROPERTIES FIXTURES_CLEANUP world LABELS world)
 
+# world.sh itself: one line and no world when another process holds a port,
+# and a restart over its own earlier world. Each moves the world to ports of
+# its own, so it runs beside the world's tests and needs no fixture.
+add_test(NAME WorldScript.StopsAtOnceOnAPortHeldElsewhere
+         COMMAND "${CORVANE_DATA_PYTHON}" "${CMAKE_SOURCE_DIR}/tests/world/world_script_test.py" held)
+add_test(NAME WorldScript.StartsAgainOverItsOwnWorld
+         COMMAND "${CORVANE_DATA_PYTHON}" "${CMAKE_SOURCE_DIR}/tests/world/world_script_test.py" restart)
+set_tests_properties(WorldScript.StopsAtOnceOnAPortHeldElsewhere WorldScript.StartsAgainOverItsOwnWorld
+                     PROPERTIES LABELS unit TIMEOUT 120)
+
 # Network tests: real sockets against the world; the relay's port is fixed and
 # the world counts what it sees, so one at a time with the e2e tests, on the
 # world's desktop (some open dialogs).
