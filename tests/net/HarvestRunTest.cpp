@@ -14,6 +14,8 @@
 #include "tests/support/FailingFile.h"
 #include "tests/support/ScopedOverride.h"
 
+#include <wininet.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -299,4 +301,40 @@ TEST_F(HarvestRunTest, AResultFileThatCannotBeWrittenStillRefreshesTheRows)
         EXPECT_EQ(1, m_main.m_nRefreshes);
     }
     RemoveDirectoryW(HARVEST_RESULT_FILE);
+}
+
+// More sites than the harvest reads at once: each page waits at the server
+// until five wait together (or the last ones), so the most that ever wait
+// together is exactly how many the harvest fetches at once.
+TEST_F(HarvestRunTest, ReadsFiveSitesAtATime)
+{
+    const int kSites = 12;
+    const int kAtOnce = 5;
+    std::string strSites;
+    for (int i = 0; i < kSites; ++i) {
+        const std::string strName = "gated" + std::to_string(i) + ".html";
+        AddPage(strName.c_str(), "", 200, PageServer::kGated);
+        strSites += "127.0.0.1\t" + Path(strName.c_str()) + "\r\n";
+    }
+    WriteFileBytes(L"AdminFile\\proxywebsite.txt", strSites);
+    // All sites are one server here: WinINet's own cap on connections to a
+    // server (two, documented) must not be what the count shows.
+    ULONG nConnections = 2 * kSites;
+    ASSERT_TRUE(InternetSetOptionW(NULL, INTERNET_OPTION_MAX_CONNS_PER_SERVER, &nConnections, sizeof(nConnections)));
+    ASSERT_TRUE(
+        InternetSetOptionW(NULL, INTERNET_OPTION_MAX_CONNS_PER_1_0_SERVER, &nConnections, sizeof(nConnections)));
+    // A sixth fetch under way shows within the grace; the first ones wait
+    // for the fifth however long it takes to come.
+    m_server.SetGate(kAtOnce, 500);
+    SetWebPageTimeout(30000);
+    ASSERT_TRUE(m_server.Start()) << "port 80 is taken";
+
+    CProxyList list;
+    Harvest(list);
+
+    EXPECT_EQ(kAtOnce, m_server.PeakAtGate());
+    for (int i = 0; i < kSites; ++i)
+        EXPECT_EQ(1, m_server.Hits(Path(("gated" + std::to_string(i) + ".html").c_str()))) << i;
+    ASSERT_EQ(1u, m_main.m_starts.size());
+    EXPECT_EQ(0, (int)m_main.m_starts[0].second);
 }

@@ -1,5 +1,7 @@
 // A small web server on 127.0.0.1 port 80 for the harvest's page fetches:
 // each path has its answer, a page or a misbehaviour, and a count of hits.
+// Gated pages wait for one another before they are answered, so a client
+// that fetches more of them at once than it should shows it in their count.
 #pragma once
 
 #include <winsock2.h>
@@ -17,6 +19,7 @@ public:
         kAnswer,  // the status line, the headers and the body
         kSilent,  // reads the request and never answers
         kClose,   // reads the request and closes at once
+        kGated,   // the page, once the gate opens (SetGate)
     };
     struct Page
     {
@@ -25,7 +28,11 @@ public:
         std::string body;
     };
 
-    PageServer() { InitializeCriticalSection(&m_cs); }
+    PageServer()
+    {
+        InitializeCriticalSection(&m_cs);
+        InitializeConditionVariable(&m_gateOpened);
+    }
     ~PageServer()
     {
         Stop();
@@ -34,7 +41,23 @@ public:
     PageServer(const PageServer&) = delete;
     PageServer& operator=(const PageServer&) = delete;
 
-    void Add(const std::string& path, const Page& page) { m_pages[path] = page; }
+    void Add(const std::string& path, const Page& page)
+    {
+        m_pages[path] = page;
+        if (page.mode == kGated)
+            m_nGatedLeft++;
+    }
+
+    // Gated requests wait until nTogether of them wait at once, or every
+    // gated page not yet answered does; the gate then opens after dwGraceMs,
+    // in which more may still come, and lets through all that wait. One that
+    // waits five seconds in vain is answered alone. Each gated page is to be
+    // asked for once.
+    void SetGate(int nTogether, DWORD dwGraceMs)
+    {
+        m_nTogether = nTogether;
+        m_dwGraceMs = dwGraceMs;
+    }
 
     // Listens on 127.0.0.1:80; false when the port cannot be had.
     bool Start()
@@ -82,6 +105,18 @@ public:
     {
         EnterCriticalSection(&m_cs);
         int n = m_hits[path];
+        LeaveCriticalSection(&m_cs);
+        return n;
+    }
+
+    // The most gated requests that waited at the gate at once. A request
+    // waits between the client's send and its answer, so a client that ends
+    // each fetch before it starts another never shows more here than it has
+    // under way.
+    int PeakAtGate()
+    {
+        EnterCriticalSection(&m_cs);
+        int n = m_nPeakWaiting;
         LeaveCriticalSection(&m_cs);
         return n;
     }
@@ -147,6 +182,8 @@ private:
             page.body = "not here";
         } else
             page = it->second;
+        if (page.mode == kGated)
+            PassGate();
         if (page.mode == kSilent) {
             WaitForSingleObject(m_hStop, INFINITE);
             return;
@@ -163,9 +200,53 @@ private:
         while (recv(s, buf, sizeof(buf), 0) > 0) {}
     }
 
+    static const DWORD kGateGiveUpMs = 5000;
+
+    // Waits for the gate; the request that fills it opens it.
+    void PassGate()
+    {
+        EnterCriticalSection(&m_cs);
+        const unsigned nGeneration = m_nGeneration;
+        if (++m_nWaiting > m_nPeakWaiting)
+            m_nPeakWaiting = m_nWaiting;
+        const bool bOpener = !m_bOpening && (m_nWaiting >= m_nTogether || m_nWaiting >= m_nGatedLeft);
+        if (bOpener) {
+            m_bOpening = true;
+            LeaveCriticalSection(&m_cs);
+            WaitForSingleObject(m_hStop, m_dwGraceMs);
+            EnterCriticalSection(&m_cs);
+            m_nGatedLeft -= m_nWaiting;
+            m_nWaiting = 0;
+            m_nGeneration++;
+            m_bOpening = false;
+            WakeAllConditionVariable(&m_gateOpened);
+        }
+        // A gate that does not fill lets each go after a while, or when the
+        // server stops, so a client that fetches too few at once still ends.
+        const DWORD dwStart = GetTickCount();
+        while (m_nGeneration == nGeneration) {
+            if (GetTickCount() - dwStart > kGateGiveUpMs || WaitForSingleObject(m_hStop, 0) != WAIT_TIMEOUT) {
+                m_nWaiting--;
+                m_nGatedLeft--;
+                break;
+            }
+            SleepConditionVariableCS(&m_gateOpened, &m_cs, 100);
+        }
+        LeaveCriticalSection(&m_cs);
+    }
+
     std::map<std::string, Page> m_pages;
     std::map<std::string, int> m_hits;
     CRITICAL_SECTION m_cs;
+    // Under m_cs: the gate.
+    int m_nTogether = 1;
+    DWORD m_dwGraceMs = 0;
+    int m_nGatedLeft = 0;
+    int m_nWaiting = 0;
+    unsigned m_nGeneration = 0;
+    bool m_bOpening = false;
+    int m_nPeakWaiting = 0;
+    CONDITION_VARIABLE m_gateOpened;
     SOCKET m_listener = INVALID_SOCKET;
     HANDLE m_hAccept = NULL;
     HANDLE m_hStop = NULL;

@@ -2,8 +2,12 @@
 // authentication (the world), and the tests' own servers where the bytes the
 // relay forwards must be seen exactly.
 #include "net/CheckInState.h"
+#include "tests/support/CheckInStrings.h"
 #include "tests/support/LoopbackListener.h"
+#include "tests/support/MakerClient.h"
 #include "tests/net/RelayFixture.h"
+#include "tests/win/MainWindowProbe.h"
+#include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <iphlpapi.h>
@@ -243,6 +247,55 @@ TEST_F(RelayServerTest, AuthRequiredIsHeldBackAndArmsTheRenewalOnlyAfterAnHour)
         EXPECT_TRUE(WaitFor([] { return g_relayServer.GetConnectionCount() == 0; }));
     }
     EXPECT_FALSE(mainWindow.SawForeignTimer());
+}
+
+// The whole road of a renewal that a 407 asks for, on the real main window:
+// the relay's message, timer 3 on the window's thread, the maker's server.
+// The request counts as the last renewal, so for the next hour neither a
+// further 407 nor timer 2 asks again.
+TEST_F(RelayServerTest, AuthRequiredRenewsThePasswordOnceAnHour)
+{
+    maker::ScopedReset maker;
+    InitTestControls();
+    CMainWindowProbe mainWindow;
+    ASSERT_TRUE(mainWindow.Create());
+    CScopedOverride<HWND> mainWnd(g_hMainWnd, mainWindow.m_hWnd);
+    CTestServer upstream(CTestServer::AUTH_REQUIRED);
+    ASSERT_TRUE(g_relayServer.SetUpstream("127.0.0.1", upstream.Port()));
+    CScopedOverride<CCheckInState> state(GetCheckInState(), CCheckInState());
+    // The daily renewal is due too, and the last one was two hours ago.
+    GetCheckInState().SetNextPasswordTime(CurrentRenewalTime() - 60);
+    GetCheckInState().NotePasswordRequest(CurrentRenewalTime() - 7200);
+
+    const RenewalTime before = CurrentRenewalTime();
+    SOCKET first = Connect(m_port, 1500);
+    ASSERT_NE(INVALID_SOCKET, first);
+    SendAll(first, "GET http://h/ HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(PumpUntil([] { return ProxyPasswordOf(GetCheckInState()) == world::kProxyPassword; }, 15000))
+        << "no renewal";
+    const RenewalTime after = CurrentRenewalTime();
+    closesocket(first);
+    EXPECT_EQ(1, maker::RequestCount(maker::kStartPath));
+    const std::string body = maker::LastRequest(maker::kStartPath);
+    EXPECT_NE(std::string::npos, body.find("&OperationType=5")) << body;
+    EXPECT_GE(GetCheckInState().GetLastPasswordRequestTime(), before);
+    EXPECT_LE(GetCheckInState().GetLastPasswordRequestTime(), after);
+
+    // A further 407 within the hour: held back, and no renewal.
+    const size_t heads = upstream.Heads().size();
+    SOCKET second = Connect(m_port, 1500);
+    ASSERT_NE(INVALID_SOCKET, second);
+    SendAll(second, "GET http://h/ HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(WaitFor([&] { return upstream.Heads().size() > heads; }));
+    // Time for the relay's message and a timer of a tenth of a second.
+    PumpUntil([] { return false; }, 1500);
+    closesocket(second);
+    EXPECT_FALSE(::KillTimer(mainWindow.m_hWnd, TIMER_PASSWORD_REQUEST));
+    EXPECT_EQ(1, maker::RequestCount(maker::kStartPath));
+
+    // Timer 2 finds the daily renewal due, and waits out the hour too.
+    ::SendMessageW(mainWindow.m_hWnd, WM_TIMER, TIMER_PASSWORD_CHECK, 0);
+    EXPECT_FALSE(::KillTimer(mainWindow.m_hWnd, TIMER_PASSWORD_REQUEST));
 }
 
 // tinyproxy answers wrong credentials with 401, which passes, and a request

@@ -1,8 +1,10 @@
 // The password renewal timers on the real main window: timer 2's tick arms
 // timer 3 once the due time has passed, at most once a day and not within an
-// hour of the last renewal; the relay's renewal message arms it at once.
-// Whether timer 3 is armed is read off the window by taking it down again
-// (KillTimer succeeds only for a timer that exists), so it never fires here.
+// hour of the last renewal; the relay's renewal message arms it a tenth of a
+// second ahead. Whether timer 3 is armed is read off the window by taking it
+// down again (KillTimer succeeds only for a timer that exists), and when it
+// falls due its message is taken off the queue unhandled, so it never asks
+// the maker's server from here.
 #include "app/CorvaneMessages.h"
 #include "net/CheckInState.h"
 #include "net/WorkerMessages.h"
@@ -11,6 +13,8 @@
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -95,4 +99,30 @@ TEST_F(MainWindowTimerTest, RenewalMessageArmsTimerThreeOnTheWindowsThread)
     while (::PeekMessageW(&msg, m_probe.m_hWnd, WM_RENEW_PASSWORD_NOW, WM_RENEW_PASSWORD_NOW, PM_REMOVE))
         ::DispatchMessageW(&msg);
     EXPECT_TRUE(TimerThreeArmed());
+}
+
+// The relay's renewal is due a tenth of a second after its message: timer 3
+// falls due after a reference timer of 50 ms set just before the message and
+// before one of 200 ms set just after it. The window's timers are taken in
+// the order they fall due, so the order, not a clock, pins the delay.
+TEST_F(MainWindowTimerTest, RenewalMessageArmsTimerThreeForATenthOfASecond)
+{
+    const UINT_PTR kSooner = 101, kLater = 102;
+    const HWND hWnd = m_probe.m_hWnd;
+    ASSERT_NE(0u, ::SetTimer(hWnd, kSooner, 50, NULL));
+    ::SendMessageW(hWnd, WM_RENEW_PASSWORD_NOW, 0, 0);
+    ASSERT_NE(0u, ::SetTimer(hWnd, kLater, 200, NULL));
+
+    std::vector<UINT_PTR> order;
+    const DWORD dwStart = ::GetTickCount();
+    while (order.size() < 3 && ::GetTickCount() - dwStart < 10000) {
+        MSG msg;
+        if (::PeekMessageW(&msg, hWnd, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            ::KillTimer(hWnd, msg.wParam);
+            order.push_back(msg.wParam);
+        } else {
+            ::MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_TIMER);
+        }
+    }
+    EXPECT_EQ((std::vector<UINT_PTR>{ kSooner, TIMER_PASSWORD_REQUEST, kLater }), order);
 }
