@@ -415,37 +415,6 @@ TEST_F(MarkupLinesTest, AnEmptyLineIsAsHighAsTheFont)
     EXPECT_EQ(3 * H + 1, MeasureText(drawer, dc(), L"<br><br>a").cy);
 }
 
-// An image list of one solid square of the given side, for images on a line.
-class CSquareImageList
-{
-public:
-    CSquareImageList(HDC hDC, int nSide) : m_nSide(nSide)
-    {
-        ::InitCommonControls();
-        m_hList = ImageList_Create(nSide, nSide, ILC_COLOR32, 1, 1);
-        HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, nSide, nSide);
-        HDC hMem = ::CreateCompatibleDC(hDC);
-        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
-        RECT rc = { 0, 0, nSide, nSide };
-        HBRUSH hBrush = ::CreateSolidBrush(RGB(0, 128, 0));
-        ::FillRect(hMem, &rc, hBrush);
-        ::DeleteObject(hBrush);
-        ::SelectObject(hMem, hOld);
-        ::DeleteDC(hMem);
-        ImageList_Add(m_hList, hBitmap, NULL);
-        ::DeleteObject(hBitmap);
-    }
-    ~CSquareImageList() { ImageList_Destroy(m_hList); }
-    CSquareImageList(const CSquareImageList&) = delete;
-    CSquareImageList& operator=(const CSquareImageList&) = delete;
-
-    void LendTo(CMarkupDrawer& drawer) const { drawer.SetImageList(m_hList, m_nSide, m_nSide); }
-
-private:
-    int m_nSide;
-    HIMAGELIST m_hList;
-};
-
 struct VerticalCase
 {
     const wchar_t* pszTag;  // vertical alignment of the item
