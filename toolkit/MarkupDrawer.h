@@ -104,15 +104,25 @@ public:
     // One tick of the animations; TRUE when one of them changed its frame.
     BOOL StepAnimations();
 
-    // What the last MeasureMarkup or DrawMarkup went through. Drawing replays
-    // the lines and tables measuring recorded, so the two give the same counts.
+    // What the last MeasureMarkup or DrawMarkup went through, counted by the
+    // pass itself. Drawing replays the lines, tables and animations measuring
+    // recorded, so the two give the same counts.
     struct PassCounts
     {
         int nLines;
         int nTables;
-        size_t nAnimations;
+        int nAnimations;
     };
     PassCounts LastPassCounts() const { return m_lastPass; }
+    // Where the last pass put its lines and animated strips, in the order it
+    // met them, and the hyperlink areas it drew.
+    struct PassPlaces
+    {
+        std::vector<HtmlPlacedLine> lines;
+        std::vector<HtmlPlacedStrip> strips;
+    };
+    const PassPlaces& LastPassPlaces() const { return m_lastPlaces; }
+    const std::vector<HtmlArea>& LastPassAreas() const { return m_arrAreas; }
 
 private:
     friend class CMarkupPass;
@@ -167,4 +177,5 @@ private:
     std::vector<HtmlArea> m_arrAreas;
     std::vector<HtmlAnimation> m_arrAnimations;
     PassCounts m_lastPass = { 0, 0, 0 };
+    PassPlaces m_lastPlaces;
 };

@@ -82,6 +82,8 @@ CSize CMarkupPass::LayoutBody(CRect rect)
     // Every pass rebuilds the areas: a repaint that appended them again would
     // let them grow without end and hit-test stale copies.
     m_arrAreas.clear();
+    m_drawer.m_lastPlaces.lines.clear();
+    m_drawer.m_lastPlaces.strips.clear();
     if (Measuring()) {
         m_arrLines.clear();
         m_arrAnimations.clear();
@@ -140,7 +142,7 @@ CSize CMarkupPass::LayoutBody(CRect rect)
     if (m_hFont != NULL)
         ::DeleteObject(m_hFont);
     m_hFont = NULL;
-    m_drawer.m_lastPass = { m_nLineIndex, m_nCurTable + 1, m_arrAnimations.size() };
+    m_drawer.m_lastPass = { m_nLineIndex, m_nCurTable + 1, m_nCurAnimation + 1 };
     return result;
 }
 

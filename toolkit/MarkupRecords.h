@@ -173,6 +173,31 @@ struct HtmlAnimation
     HtmlAnimation() : nFrame(0), nFrameCount(0), nTick(0), nTicksPerFrame(0) {}
 };
 
+// Where one layout pass put a line. Both passes note their lines, so that
+// what drawing placed can be held against what measuring laid out.
+struct HtmlPlacedLine
+{
+    int nLine;    // number of the line record it used
+    int nItems;   // pieces of text and images numbered on it
+    int nRunTop;  // top of its run's rectangle
+    // From where it began to where it ended, and from its top down to where
+    // the next line starts, in the pass's coordinates.
+    RECT rcLine;
+
+    HtmlPlacedLine() : nLine(0), nItems(0), nRunTop(0), rcLine() {}
+};
+
+// Where one layout pass put an animated strip, in the order of the
+// animation records; a strip that takes no room has an empty box.
+struct HtmlPlacedStrip
+{
+    int nLine;
+    BOOL bPlaced;
+    RECT rcBox;  // with its shadow; its top is the line's while measuring
+
+    HtmlPlacedStrip() : nLine(0), bPlaced(FALSE), rcBox() {}
+};
+
 // Attributes of the bmp, icon and ilst tags; starts with the defaults of a tag
 // that names none (width and height 100 percent, mask colour magenta).
 struct HtmlImage

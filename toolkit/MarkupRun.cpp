@@ -124,7 +124,15 @@ void CMarkupRun::Holds(int nMeasuredWidth)
 void CMarkupRun::EndLine(int nCount, BOOL bWrapped)
 {
     m_p.m_line.bWrapped = bWrapped ? 1 : 0;
+    // Noted in both passes, so that the host can hold drawing to measuring.
+    HtmlPlacedLine placed;
+    placed.nLine = m_p.m_nLineIndex;
+    placed.nItems = m_nItemLine == m_p.m_nLineIndex ? m_nItem : 0;
+    placed.nRunTop = m_rect.top;
+    placed.rcLine = { m_xLineStart, m_y, m_x, m_y };
     m_p.EndLine(nCount, m_size, m_x, m_y);
+    placed.rcLine.bottom = m_y;
+    m_d.m_lastPlaces.lines.push_back(placed);
     StartLine();
 }
 

@@ -277,6 +277,8 @@ void CMarkupRun::ImageStrip(const HtmlImage& image)
         const bool bPlaced = nFrames > 0 && image.m_nIndex >= 0 && image.m_nIndex < nFrames;
         int nFrame = image.m_nIndex;
         if (image.m_nSpeed != 0) {
+            // Counted in both passes: the count says how many strips each pass met.
+            ++m_p.m_nCurAnimation;
             if (Measuring()) {
                 HtmlAnimation animation;
                 animation.nFrame = image.m_nIndex;
@@ -285,11 +287,11 @@ void CMarkupRun::ImageStrip(const HtmlImage& image)
                 animation.nTicksPerFrame = image.m_nSpeed;
                 m_p.m_arrAnimations.push_back(animation);
             } else {
-                ++m_p.m_nCurAnimation;
                 if (m_p.m_nCurAnimation >= 0 && static_cast<size_t>(m_p.m_nCurAnimation) < m_p.m_arrAnimations.size())
                     nFrame = m_p.m_arrAnimations[static_cast<size_t>(m_p.m_nCurAnimation)].nFrame;
             }
         }
+        HtmlPlacedStrip placed;
         if (bPlaced) {
             const ImageBox box = MakeBox(image, Scale(cxFrame, image.m_nWidth, image.m_bWidthPercent),
                                          Scale(cyFrame, image.m_nHeight, image.m_bHeightPercent));
@@ -299,8 +301,13 @@ void CMarkupRun::ImageStrip(const HtmlImage& image)
                                                      cyFrame, image.m_bUseMask, image.m_crMask, EffectFor(image),
                                                      box.bShadow, m_d.m_szShadowOffset.cx, m_d.m_szShadowOffset.cy,
                                                      m_d.m_szShadowBlur.cx, m_d.m_szShadowBlur.cy, m_crShadow);
+            placed.bPlaced = TRUE;
+            placed.rcBox = { m_x, yTop, MarkupAdd(m_x, box.cxBox), MarkupAdd(yTop, box.cyBox) };
             FinishImage(box);
         }
+        placed.nLine = m_p.m_nLineIndex;
+        if (image.m_nSpeed != 0)
+            m_d.m_lastPlaces.strips.push_back(placed);
     }
     if (bOwned)
         ::DeleteObject(hBitmap);

@@ -10,6 +10,8 @@
 #include "toolkit/MarkupDrawer.h"
 #include "toolkit/MarkupHot.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -167,35 +169,138 @@ TEST_F(MarkupFollowTest, EmptyLinksMessagesWithoutATargetAndBadIndexesDoNothing)
     EXPECT_TRUE(Started().empty());
 }
 
-// A web-page command of the test's own, registered for the machine: the
-// fallback reads ".htm" and its type's open command. Both cases run in one
-// test, as tests side by side share the registry.
+// Everything a key holds (its values and its subkeys', as lines of text, in
+// order), or nothing when it does not exist: a test compares two readings to
+// see that a key was left as it was found.
+std::vector<std::wstring> KeyContents(HKEY hRoot, const std::wstring& path)
+{
+    std::vector<std::wstring> lines;
+    CRegKeyReader key;
+    if (key.Open(hRoot, path.c_str(), KEY_READ) != ERROR_SUCCESS)
+        return lines;
+    lines.push_back(path);
+    for (DWORD i = 0;; ++i) {
+        std::vector<wchar_t> name(16384);
+        DWORD cchName = static_cast<DWORD>(name.size());
+        DWORD dwType = 0;
+        DWORD cbData = 0;
+        if (RegEnumValueW(key.GetHandle(), i, name.data(), &cchName, NULL, &dwType, NULL, &cbData) != ERROR_SUCCESS)
+            break;
+        std::vector<BYTE> data(cbData);
+        cchName = static_cast<DWORD>(name.size());
+        RegEnumValueW(key.GetHandle(), i, name.data(), &cchName, NULL, &dwType, data.data(), &cbData);
+        std::wstring line = path + L"|" + std::wstring(name.data(), cchName) + L"|" + std::to_wstring(dwType) + L"|";
+        for (DWORD k = 0; k < cbData && k < data.size(); ++k)
+            line += std::to_wstring(data[k]) + L" ";
+        lines.push_back(line);
+    }
+    std::vector<std::wstring> subkeys;
+    for (DWORD i = 0;; ++i) {
+        wchar_t szName[256];
+        DWORD cchName = 256;
+        if (key.EnumKey(i, szName, &cchName) != ERROR_SUCCESS)
+            break;
+        subkeys.push_back(std::wstring(szName, cchName));
+    }
+    for (const std::wstring& subkey : subkeys) {
+        const std::vector<std::wstring> below = KeyContents(hRoot, path + L"\\" + subkey);
+        lines.insert(lines.end(), below.begin(), below.end());
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// HKEY_CLASSES_ROOT of this process pointed at an empty key of the test's
+// own for the length of a scope, so that a test registers file types without
+// writing the machine's. The override ends and the key goes with the scope,
+// also when the test fails part-way; the key is volatile, so that not even a
+// test that dies inside leaves it in the prefix.
+class CScopedClassesRoot
+{
+public:
+    CScopedClassesRoot() : m_path(L"Software\\CorvaneTessalyTestClasses-" + std::to_wstring(GetCurrentProcessId()))
+    {
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, m_path.c_str(), 0, NULL, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, NULL,
+                            &m_hRoot, NULL) != ERROR_SUCCESS)
+            m_hRoot = NULL;
+        m_bOverridden = m_hRoot != NULL && RegOverridePredefKey(HKEY_CLASSES_ROOT, m_hRoot) == ERROR_SUCCESS;
+    }
+    ~CScopedClassesRoot()
+    {
+        if (m_bOverridden)
+            RegOverridePredefKey(HKEY_CLASSES_ROOT, NULL);
+        if (m_hRoot != NULL) {
+            RegCloseKey(m_hRoot);
+            RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str());
+        }
+    }
+    CScopedClassesRoot(const CScopedClassesRoot&) = delete;
+    CScopedClassesRoot& operator=(const CScopedClassesRoot&) = delete;
+
+    bool IsValid() const { return m_bOverridden; }
+    // Where the classes go, under HKEY_CURRENT_USER.
+    const std::wstring& Path() const { return m_path; }
+    // Sets the default value of a class key, through HKEY_CLASSES_ROOT as
+    // the code under test reads it.
+    static bool SetDefault(const std::wstring& key, const std::wstring& value)
+    {
+        HKEY hKey = NULL;
+        if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, NULL, REG_OPTION_VOLATILE, KEY_WRITE, NULL, &hKey,
+                            NULL) != ERROR_SUCCESS)
+            return false;
+        const LONG nStatus = RegSetValueExW(hKey, NULL, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(hKey);
+        return nStatus == ERROR_SUCCESS;
+    }
+
+private:
+    std::wstring m_path;
+    HKEY m_hRoot = NULL;
+    bool m_bOverridden = false;
+};
+
+// A web-page command of the test's own: the fallback reads ".htm" and its
+// type's open command from classes that the test registers in a root of its
+// own, while the machine's registrations stay as they are.
 class MarkupFollowFallbackTest : public MarkupFollowTest
 {
 protected:
     static constexpr const wchar_t* kType = L"CorvaneTessalyTestPage";
+    // The keys the test's registrations would take in the machine's classes.
+    static std::vector<std::wstring> MachineKeys()
+    {
+        std::vector<std::wstring> lines;
+        for (HKEY hRoot : { HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER })
+            for (const std::wstring& path :
+                 { std::wstring(L"Software\\Classes\\.htm"), std::wstring(L"Software\\Classes\\") + kType }) {
+                const std::vector<std::wstring> key = KeyContents(hRoot, path);
+                lines.push_back(hRoot == HKEY_LOCAL_MACHINE ? L"HKLM" : L"HKCU");
+                lines.insert(lines.end(), key.begin(), key.end());
+            }
+        return lines;
+    }
     void SetUp() override
     {
         MarkupFollowTest::SetUp();
-        ASSERT_TRUE(SetDefault(L"Software\\Classes\\.htm", kType));
-        ASSERT_TRUE(SetDefault(std::wstring(L"Software\\Classes\\") + kType + L"\\shell\\open\\command",
-                               L"C:\\windows\\system32\\cmd.exe /c rem \"%1\""));
+        m_machine = MachineKeys();
+        m_classes.reset(new CScopedClassesRoot);
+        ASSERT_TRUE(m_classes->IsValid());
+        ASSERT_TRUE(CScopedClassesRoot::SetDefault(L".htm", kType));
+        ASSERT_TRUE(CScopedClassesRoot::SetDefault(std::wstring(kType) + L"\\shell\\open\\command",
+                                                   L"C:\\windows\\system32\\cmd.exe /c rem \"%1\""));
     }
     void TearDown() override
     {
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, (std::wstring(L"Software\\Classes\\") + kType).c_str());
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.htm");
+        const std::wstring path = m_classes->Path();
+        m_classes.reset();
+        // The machine's classes are as they were found, and the test's own are gone.
+        EXPECT_EQ(m_machine, MachineKeys());
+        EXPECT_TRUE(KeyContents(HKEY_CURRENT_USER, path).empty());
     }
-    static bool SetDefault(const std::wstring& key, const std::wstring& value)
-    {
-        HKEY hKey = NULL;
-        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, NULL, 0, KEY_WRITE, NULL, &hKey, NULL) != ERROR_SUCCESS)
-            return false;
-        LONG nStatus = RegSetValueExW(hKey, NULL, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                      static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(hKey);
-        return nStatus == ERROR_SUCCESS;
-    }
+
+    std::vector<std::wstring> m_machine;
+    std::unique_ptr<CScopedClassesRoot> m_classes;
 };
 
 TEST_F(MarkupFollowFallbackTest, AFailedOpenStartsTheRegisteredBrowserThroughTheBuildsStarter)
@@ -224,6 +329,8 @@ TEST_F(MarkupFollowFallbackTest, AFailedOpenStartsTheRegisteredBrowserThroughThe
         EXPECT_EQ(c.bStartNoted, nResult > 31) << nResult;
         EXPECT_EQ(c.started, Started());
     }
+    // The registrations the fallback read went to the test's own classes.
+    EXPECT_EQ(m_machine, MachineKeys());
 }
 
 TEST(MarkupLinkCommandTest, TheAddressReplacesThePlaceholderQuoted)

@@ -1,10 +1,13 @@
 // Generated mark-up (nested tables, stray brackets, huge spans and counts,
-// long words) measured and drawn at several widths: every text must come to
-// an end, draw as many lines as it measured, and write nothing outside the
+// long words, animated strips and images of a lent image list) measured and
+// drawn at several widths: every text must come to an end, draw the lines
+// and strips it measured where it measured them, draw them again in the same
+// places once its animations have stepped, and write nothing outside the
 // target bitmap.
 #include <gtest/gtest.h>
 
 #include "tests/unit/MarkupLayoutSupport.h"
+#include "toolkit/MarkupExtent.h"
 
 #include <stdio.h>
 
@@ -90,7 +93,8 @@ private:
 class CMarkupGenerator
 {
 public:
-    explicit CMarkupGenerator(unsigned nSeed) : m_rng(nSeed) {}
+    // The strips are bitmap handles written as numbers, for ilst tags with a source.
+    CMarkupGenerator(unsigned nSeed, const std::vector<std::wstring>& strips) : m_rng(nSeed), m_strips(strips) {}
 
     std::wstring Text()
     {
@@ -162,7 +166,7 @@ private:
 
     void Object(std::wstring& s)
     {
-        switch (Pick(0, 9)) {
+        switch (Pick(0, 11)) {
         case 0: s += L"<br=" + Number() + L">"; break;
         case 1: s += L"<br " + Number() + L">"; break;
         case 2: s += L"<t=" + Number() + L">"; break;
@@ -172,10 +176,42 @@ private:
             break;
         case 5: s += L"</font>"; break;
         case 6: s += L"<string idres=" + Number() + L">"; break;
-        case 7: s += L"<ilst index=" + Number() + L" speed=" + Number() + L">"; break;
+        case 7:
+        case 10:
+        case 11: Strip(s); break;
         case 8: s += L"<bmp idres=" + Number() + L" handle=" + Number() + L">"; break;
         default: s += L"<icon idres=" + Number() + L" width=" + Number() + L">"; break;
         }
+    }
+
+    // An ilst tag: mostly an animated frame of a strip, its index in or out
+    // of the strip's frames, or an image of the lent list; sized in pixels or
+    // percent, at times with a shadow.
+    void Strip(std::wstring& s)
+    {
+        static const wchar_t* const kIndexes[] = {
+            L"0", L"1", L"2", L"3", L"4", L"5", L"-1", L"9", L"15", L"16", L"40"
+        };
+        static const wchar_t* const kSpeeds[] = { L"1", L"1", L"2", L"3", L"0", L"-1" };
+        static const wchar_t* const kFrames[] = { L"0", L"10", L"5", L"3", L"7", L"40", L"41", L"-4" };
+        static const wchar_t* const kSizes[] = { L"100%", L"50%", L"250%", L"0%", L"1%", L"7", L"30", L"0", L"2em" };
+        s += L"<ilst";
+        if (Pick(0, 4) != 0 && !m_strips.empty()) {
+            s += L" handle=" + m_strips[static_cast<size_t>(Pick(0, static_cast<int>(m_strips.size()) - 1))];
+            s += std::wstring(L" speed=") + PickOf(kSpeeds);
+            if (Pick(0, 1) == 0)
+                s += std::wstring(L" cx=") + PickOf(kFrames);
+            if (Pick(0, 2) == 0)
+                s += std::wstring(L" cy=") + PickOf(kFrames);
+        }
+        s += std::wstring(L" index=") + PickOf(kIndexes);
+        if (Pick(0, 1) == 0)
+            s += std::wstring(L" width=") + PickOf(kSizes);
+        if (Pick(0, 2) == 0)
+            s += std::wstring(L" height=") + PickOf(kSizes);
+        if (Pick(0, 5) == 0)
+            s += L" style=s";
+        s += L">";
     }
 
     void Stray(std::wstring& s)
@@ -242,18 +278,150 @@ private:
     }
 
     std::mt19937 m_rng;
+    std::vector<std::wstring> m_strips;
 };
 
-TEST(MarkupLayoutFuzzTest, GeneratedTextsEndDrawTheirLinesAndStayInTheBitmap)
+// What one pass placed, as the drawer reports it after the pass.
+struct PassRecord
+{
+    CMarkupDrawer::PassCounts counts;
+    CMarkupDrawer::PassPlaces places;
+    std::vector<HtmlArea> areas;
+};
+
+PassRecord LastPass(const CMarkupDrawer& drawer)
+{
+    return PassRecord{ drawer.LastPassCounts(), drawer.LastPassPlaces(), drawer.LastPassAreas() };
+}
+
+// Whether every place a pass noted lies well inside the layout's coordinate
+// limit. A text far larger than any screen runs into the limit, which each
+// pass meets at another place (a cell widened while drawing, a line moved
+// right of it): there the passes are held to what they place, not where.
+bool WellInside(const PassRecord& pass)
+{
+    const int nLimit = MARKUP_MAX_EXTENT / 2;
+    auto inside = [nLimit](long long n) { return n > -nLimit && n < nLimit; };
+    for (const HtmlPlacedLine& line : pass.places.lines)
+        if (!inside(line.nRunTop) || !inside(line.rcLine.left) || !inside(line.rcLine.top) ||
+            !inside(line.rcLine.right) || !inside(line.rcLine.bottom))
+            return false;
+    for (const HtmlPlacedStrip& strip : pass.places.strips)
+        if (!inside(strip.rcBox.left) || !inside(strip.rcBox.top) || !inside(strip.rcBox.right) ||
+            !inside(strip.rcBox.bottom))
+            return false;
+    for (const HtmlArea& area : pass.areas)
+        if (!inside(area.left) || !inside(area.top) || !inside(area.right) || !inside(area.bottom))
+            return false;
+    return true;
+}
+
+// Drawing replays the measured lines: each line takes the record measuring
+// gave it, holds the items measuring numbered on it, and (bPositions) lies as
+// far down its run and is as high as measured. Its x differs where alignment
+// or justification moves it. Each animated strip takes room exactly where
+// measuring gave it room, on the same line and as large.
+void ExpectDrawnAsMeasured(const PassRecord& measured, const PassRecord& drawn, bool bPositions)
+{
+    EXPECT_EQ(measured.counts.nLines, drawn.counts.nLines);
+    EXPECT_EQ(measured.counts.nTables, drawn.counts.nTables);
+    EXPECT_EQ(measured.counts.nAnimations, drawn.counts.nAnimations);
+    EXPECT_EQ(measured.places.lines.size(), drawn.places.lines.size());
+    for (size_t i = 0; i < std::min(measured.places.lines.size(), drawn.places.lines.size()); ++i) {
+        const HtmlPlacedLine& m = measured.places.lines[i];
+        const HtmlPlacedLine& d = drawn.places.lines[i];
+        SCOPED_TRACE(testing::Message() << "line " << i << " (record " << m.nLine << ")");
+        EXPECT_EQ(m.nLine, d.nLine);
+        EXPECT_EQ(m.nItems, d.nItems);
+        if (bPositions) {
+            EXPECT_EQ(m.rcLine.top - m.nRunTop, d.rcLine.top - d.nRunTop);
+            EXPECT_EQ(m.rcLine.bottom - m.rcLine.top, d.rcLine.bottom - d.rcLine.top);
+        }
+    }
+    EXPECT_EQ(measured.places.strips.size(), drawn.places.strips.size());
+    for (size_t i = 0; i < std::min(measured.places.strips.size(), drawn.places.strips.size()); ++i) {
+        const HtmlPlacedStrip& m = measured.places.strips[i];
+        const HtmlPlacedStrip& d = drawn.places.strips[i];
+        SCOPED_TRACE(testing::Message() << "strip " << i);
+        EXPECT_EQ(m.bPlaced, d.bPlaced);
+        EXPECT_EQ(m.nLine, d.nLine);
+        if (bPositions) {
+            EXPECT_EQ(m.rcBox.right - m.rcBox.left, d.rcBox.right - d.rcBox.left);
+            EXPECT_EQ(m.rcBox.bottom - m.rcBox.top, d.rcBox.bottom - d.rcBox.top);
+        }
+    }
+}
+
+// Two drawings of one measured text in one rectangle place everything alike:
+// the same lines and strips, and (bPositions) each of them and each
+// hyperlink area to the pixel.
+void ExpectDrawnAlike(const PassRecord& first, const PassRecord& again, bool bPositions)
+{
+    EXPECT_EQ(first.counts.nLines, again.counts.nLines);
+    EXPECT_EQ(first.counts.nAnimations, again.counts.nAnimations);
+    EXPECT_EQ(first.places.lines.size(), again.places.lines.size());
+    for (size_t i = 0; i < std::min(first.places.lines.size(), again.places.lines.size()); ++i) {
+        const HtmlPlacedLine& a = first.places.lines[i];
+        const HtmlPlacedLine& b = again.places.lines[i];
+        SCOPED_TRACE(testing::Message() << "line " << i);
+        EXPECT_EQ(a.nLine, b.nLine);
+        EXPECT_EQ(a.nItems, b.nItems);
+        if (!bPositions)
+            continue;
+        EXPECT_EQ(a.nRunTop, b.nRunTop);
+        EXPECT_TRUE(EqualRect(&a.rcLine, &b.rcLine));
+    }
+    EXPECT_EQ(first.places.strips.size(), again.places.strips.size());
+    for (size_t i = 0; i < std::min(first.places.strips.size(), again.places.strips.size()); ++i) {
+        const HtmlPlacedStrip& a = first.places.strips[i];
+        const HtmlPlacedStrip& b = again.places.strips[i];
+        SCOPED_TRACE(testing::Message() << "strip " << i);
+        EXPECT_EQ(a.bPlaced, b.bPlaced);
+        EXPECT_EQ(a.nLine, b.nLine);
+        if (bPositions) {
+            EXPECT_TRUE(EqualRect(&a.rcBox, &b.rcBox));
+        }
+    }
+    if (!bPositions)
+        return;
+    EXPECT_EQ(first.areas.size(), again.areas.size());
+    for (size_t i = 0; i < std::min(first.areas.size(), again.areas.size()); ++i) {
+        const HtmlArea& a = first.areas[i];
+        const HtmlArea& b = again.areas[i];
+        SCOPED_TRACE(testing::Message() << "area " << i);
+        EXPECT_EQ(a.left, b.left);
+        EXPECT_EQ(a.top, b.top);
+        EXPECT_EQ(a.right, b.right);
+        EXPECT_EQ(a.bottom, b.bottom);
+        EXPECT_EQ(a.nId, b.nId);
+        EXPECT_EQ(a.nKind, b.nKind);
+        EXPECT_EQ(a.sText, b.sText);
+    }
+}
+
+TEST(MarkupLayoutFuzzTest, GeneratedTextsEndDrawWhatTheyMeasuredAndStayInTheBitmap)
 {
     CMarkupCanvas canvas(320, 240, RGB(255, 255, 255));
     ASSERT_TRUE(canvas.IsValid());
+    // Strips of four frames of 10 and of six frames of 6 (more where a tag
+    // cuts smaller frames), and an image list of three images of 12.
+    CFrameStrip wide(10, { RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255), RGB(255, 128, 0) });
+    CFrameStrip narrow(
+        6, { RGB(90, 0, 90), RGB(0, 90, 90), RGB(90, 90, 0), RGB(40, 40, 40), RGB(200, 0, 100), RGB(0, 100, 200) });
+    ASSERT_TRUE(wide.IsValid());
+    ASSERT_TRUE(narrow.IsValid());
+    CSquareImageList images(canvas.GetDC(), 12, { RGB(0, 128, 0), RGB(128, 0, 0), RGB(0, 0, 128) });
+    ASSERT_EQ(3, images.Count());
     CMarkupDrawer drawer;
-    CMarkupGenerator generator(21);
+    images.LendTo(drawer);
+    CMarkupGenerator generator(21, { wide.Handle(), narrow.Handle() });
     CLayoutWatchdog watchdog(std::chrono::milliseconds(10000));
     const int kWidths[] = { 0, 1, 13, 60, 200 };
     const DWORD dwStart = GetTickCount();
     int nTexts = 0;
+    int nPlaced = 0;    // animated strips that took room
+    int nUnplaced = 0;  // animated strips that took none
+    int nInRange = 0;   // texts held to their positions
     for (; nTexts < 3000 && GetTickCount() - dwStart < 5000; ++nTexts) {
         const std::wstring text = generator.Text();
         const int nMaxWidth = kWidths[nTexts % 5];
@@ -262,26 +430,41 @@ TEST(MarkupLayoutFuzzTest, GeneratedTextsEndDrawTheirLinesAndStayInTheBitmap)
         const CSize size = MeasureText(drawer, canvas.GetDC(), text, nMaxWidth);
         EXPECT_GE(size.cx, 0);
         EXPECT_GE(size.cy, 0);
-        const CMarkupDrawer::PassCounts measured = drawer.LastPassCounts();
+        const PassRecord measured = LastPass(drawer);
+        for (const HtmlPlacedStrip& strip : measured.places.strips)
+            ++(strip.bPlaced ? nPlaced : nUnplaced);
         // Drawn where the size puts it, partly outside the bitmap at times.
         const int x = (nTexts % 7) * 20 - 40;
         const int y = (nTexts % 5) * 30 - 30;
-        DrawMeasured(drawer, canvas.GetDC(), x, y, x + std::max<int>(1, size.cx), y + size.cy);
-        // Drawing went through the lines, tables and animations measuring recorded.
-        const CMarkupDrawer::PassCounts drawn = drawer.LastPassCounts();
-        EXPECT_EQ(measured.nLines, drawn.nLines);
-        EXPECT_EQ(measured.nTables, drawn.nTables);
-        EXPECT_EQ(measured.nAnimations, drawn.nAnimations);
+        const int right = x + std::max<int>(1, size.cx);
+        DrawMeasured(drawer, canvas.GetDC(), x, y, right, y + size.cy);
+        const PassRecord drawn = LastPass(drawer);
+        // A repaint after a few ticks, without measuring again, as the tip
+        // repaints its animations: other frames, in the same places.
+        for (int nTick = 0; nTick <= nTexts % 4; ++nTick)
+            drawer.StepAnimations();
+        DrawMeasured(drawer, canvas.GetDC(), x, y, right, y + size.cy);
+        const PassRecord repainted = LastPass(drawer);
+        const bool bPositions = WellInside(measured) && WellInside(drawn) && WellInside(repainted);
+        nInRange += bPositions ? 1 : 0;
+        ExpectDrawnAsMeasured(measured, drawn, bPositions);
+        ExpectDrawnAsMeasured(measured, repainted, bPositions);
+        ExpectDrawnAlike(drawn, repainted, bPositions);
         // Drawing leaves the measured text as it was: measured again, the same size.
         ASSERT_EQ(size, MeasureText(drawer, canvas.GetDC(), text, nMaxWidth));
-        drawer.StepAnimations();
         drawer.TrackHotArea(POINT{ nTexts % 320, nTexts % 240 });
         watchdog.End();
         ASSERT_TRUE(canvas.GuardsIntact());
+        // One failing text says enough.
+        if (HasFailure())
+            break;
         if (nTexts % 50 == 0)
             canvas.Fill(RGB(255, 255, 255));
     }
     EXPECT_GE(nTexts, 200);
+    EXPECT_GE(nInRange, nTexts / 2);
+    EXPECT_GE(nPlaced, nTexts / 8);
+    EXPECT_GE(nUnplaced, nTexts / 8);
     // The DC is left as it was found: no font of the drawer stays selected.
     EXPECT_EQ(GetStockObject(SYSTEM_FONT), GetCurrentObject(canvas.GetDC(), OBJ_FONT));
 }

@@ -172,3 +172,38 @@ public:
 private:
     HBITMAP m_hBitmap = NULL;
 };
+
+// An image list of solid squares of one side, one colour each, that a test
+// lends to a drawer for the ilst tags without a source.
+class CSquareImageList
+{
+public:
+    CSquareImageList(HDC hDC, int nSide, const std::vector<COLORREF>& colours = { RGB(0, 128, 0) }) : m_nSide(nSide)
+    {
+        ::InitCommonControls();
+        m_hList = ImageList_Create(nSide, nSide, ILC_COLOR32, static_cast<int>(colours.size()), 1);
+        for (COLORREF cr : colours) {
+            HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, nSide, nSide);
+            HDC hMem = ::CreateCompatibleDC(hDC);
+            HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+            RECT rc = { 0, 0, nSide, nSide };
+            HBRUSH hBrush = ::CreateSolidBrush(cr);
+            ::FillRect(hMem, &rc, hBrush);
+            ::DeleteObject(hBrush);
+            ::SelectObject(hMem, hOld);
+            ::DeleteDC(hMem);
+            ImageList_Add(m_hList, hBitmap, NULL);
+            ::DeleteObject(hBitmap);
+        }
+    }
+    ~CSquareImageList() { ImageList_Destroy(m_hList); }
+    CSquareImageList(const CSquareImageList&) = delete;
+    CSquareImageList& operator=(const CSquareImageList&) = delete;
+
+    int Count() const { return ImageList_GetImageCount(m_hList); }
+    void LendTo(CMarkupDrawer& drawer) const { drawer.SetImageList(m_hList, m_nSide, m_nSide); }
+
+private:
+    int m_nSide;
+    HIMAGELIST m_hList;
+};

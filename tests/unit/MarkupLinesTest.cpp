@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include <algorithm>
+#include <numeric>
 
 #include "tests/support/RecordingWindow.h"
 
@@ -220,15 +221,112 @@ TEST_F(MarkupLinesTest, JustifiedLinesAreFlushWhateverTheFontsBreakCharacter)
     }
 }
 
+// A wrapped justified line without blanks has nothing to spread the room
+// over: it is drawn exactly as the same line left-aligned, not spread over
+// its characters nor moved right.
 TEST_F(MarkupLinesTest, AJustifiedLineWithoutBlanksIsLeftAsItIs)
 {
     const int nMaxWidth = BodyWidth(L"abcdefgh");
-    const int nLines =
-        LinesOf(MeasureText(drawer, dc(), L"<justify><a href=x>abcdefghijklmnopqrstuvwxyz</a></justify>", nMaxWidth));
-    ASSERT_GT(nLines, 1);
-    DrawMeasured(drawer, dc(), 0, 0, nMaxWidth, 400);
-    for (const DrawnLine& line : DrawnLines(drawer, 0, LineHeight(), nLines, 0, 600))
-        EXPECT_LE(line.right, nMaxWidth);
+    const int H = LineHeight();
+    struct Drawing
+    {
+        std::vector<COLORREF> pixels;
+        std::vector<RECT> areas;
+    };
+    auto drawn = [&](const wchar_t* align) {
+        const std::wstring text =
+            std::wstring(L"<") + align + L"><a href=x>abcdefghijklmnopqrstuvwxyz</a></" + align + L">";
+        const CSize size = MeasureText(drawer, dc(), text, nMaxWidth);
+        EXPECT_GT((size.cy - 1) / H, 2);
+        canvas.Fill(RGB(255, 255, 255));
+        DrawMeasured(drawer, dc(), 7, 0, 7 + nMaxWidth, size.cy);
+        Drawing drawing{ canvas.Pixels(), {} };
+        for (const HtmlArea& area : drawer.LastPassAreas())
+            drawing.areas.push_back(RECT{ area.left, area.top, area.right, area.bottom });
+        return drawing;
+    };
+    const Drawing left = drawn(L"left");
+    // Cut by characters, the wrapped lines leave room that justification could take.
+    ASSERT_GT(left.areas.size(), 2u);
+    int nShort = 0;
+    for (size_t i = 0; i + 1 < left.areas.size(); ++i)
+        nShort += left.areas[i].right < 7 + nMaxWidth ? 1 : 0;
+    EXPECT_GT(nShort, 0);
+    const Drawing justified = drawn(L"justify");
+    EXPECT_TRUE(left.pixels == justified.pixels);
+    ASSERT_EQ(left.areas.size(), justified.areas.size());
+    for (size_t i = 0; i < left.areas.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "line " << i);
+        EXPECT_TRUE(EqualRect(&left.areas[i], &justified.areas[i]));
+    }
+}
+
+// The advances of the characters of s in the font selected into hDC, as
+// TextOut gives them.
+std::vector<int> PlainAdvances(HDC hDC, const std::wstring& s)
+{
+    std::vector<int> extents(s.size(), 0);
+    SIZE size = { 0, 0 };
+    GetTextExtentExPointW(hDC, s.c_str(), static_cast<int>(s.size()), 0, NULL, extents.data(), &size);
+    std::vector<int> advances(s.size(), 0);
+    for (size_t i = 0; i < s.size(); ++i)
+        advances[i] = extents[i] - (i > 0 ? extents[i - 1] : 0);
+    return advances;
+}
+
+// A justified line whose extra room does not divide evenly among its
+// blanks: every blank takes the quotient and the first ones (as many as the
+// remainder) a pixel more, as GDI's own justification gives it; every other
+// character keeps its advance. The line is read back by its pixels against
+// the same text drawn with those advances, and, in a face whose break
+// character the platform reports as the blank, against GDI's own justification.
+TEST_F(MarkupLinesTest, TheFirstBlanksOfAJustifiedLineTakeTheRemainder)
+{
+    const std::wstring line = L"ab cd ef gh";  // three blanks
+    const int nBlanks = 3;
+    int nByGdi = 0;
+    for (const wchar_t* pszFace : { L"Verdana", L"DejaVu Sans" }) {
+        for (int nExtra : { 4, 5, 7 }) {
+            SCOPED_TRACE(testing::Message()
+                         << "extra " << nExtra << " in " << testing::PrintToString(std::wstring(pszFace)));
+            const std::wstring font = std::wstring(L"<font face=\"") + pszFace + L"\">";
+            const int nMaxWidth = LaidOutWidth(drawer, dc(), font + line + L"</font>") + nExtra;
+            const int H = MeasureText(drawer, dc(), font + L"x</font>").cy - 1;
+            // The next word does not fit the room left: the line wraps after "gh".
+            const CSize size =
+                MeasureText(drawer, dc(), font + L"<justify>" + line + L" ij kl</justify></font>", nMaxWidth);
+            ASSERT_EQ(2 * H + 1, size.cy);
+            canvas.Fill(RGB(255, 255, 255));
+            DrawMeasured(drawer, dc(), 0, 0, nMaxWidth, size.cy);
+
+            CMarkupCanvas expected(canvas.Width(), H);
+            CMeasureFont face(expected.GetDC(), BodyFontHeight(dc()), FW_NORMAL, pszFace);
+            std::vector<int> dx = PlainAdvances(expected.GetDC(), line);
+            int nBlank = 0;
+            for (size_t i = 0; i < line.size(); ++i)
+                if (line[i] == L' ')
+                    dx[i] += nExtra / nBlanks + (nBlank++ < nExtra % nBlanks ? 1 : 0);
+            SetBkMode(expected.GetDC(), TRANSPARENT);
+            SetTextColor(expected.GetDC(), RGB(0, 0, 0));
+            ExtTextOutW(expected.GetDC(), 0, 0, 0, NULL, line.c_str(), static_cast<UINT>(line.size()), dx.data());
+            const std::vector<COLORREF> want = expected.Pixels();
+            std::vector<COLORREF> got = canvas.Pixels();
+            got.resize(want.size());
+            EXPECT_TRUE(want == got);
+            // The line ends flush with the right edge.
+            EXPECT_EQ(nMaxWidth, std::accumulate(dx.begin(), dx.end(), 0));
+
+            if (face.Metrics().tmBreakChar != L' ')
+                continue;
+            ++nByGdi;
+            expected.Fill(RGB(255, 255, 255));
+            SetTextJustification(expected.GetDC(), nExtra, nBlanks);
+            TextOutW(expected.GetDC(), 0, 0, line.c_str(), static_cast<int>(line.size()));
+            SetTextJustification(expected.GetDC(), 0, 0);
+            EXPECT_TRUE(want == expected.Pixels()) << "GDI spreads the room otherwise";
+        }
+    }
+    EXPECT_GT(nByGdi, 0);
 }
 
 TEST_F(MarkupLinesTest, BoldDoublesTheWeightUpTo900)
@@ -414,37 +512,6 @@ TEST_F(MarkupLinesTest, AnEmptyLineIsAsHighAsTheFont)
     const int H = LineHeight();
     EXPECT_EQ(3 * H + 1, MeasureText(drawer, dc(), L"<br><br>a").cy);
 }
-
-// An image list of one solid square of the given side, for images on a line.
-class CSquareImageList
-{
-public:
-    CSquareImageList(HDC hDC, int nSide) : m_nSide(nSide)
-    {
-        ::InitCommonControls();
-        m_hList = ImageList_Create(nSide, nSide, ILC_COLOR32, 1, 1);
-        HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, nSide, nSide);
-        HDC hMem = ::CreateCompatibleDC(hDC);
-        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
-        RECT rc = { 0, 0, nSide, nSide };
-        HBRUSH hBrush = ::CreateSolidBrush(RGB(0, 128, 0));
-        ::FillRect(hMem, &rc, hBrush);
-        ::DeleteObject(hBrush);
-        ::SelectObject(hMem, hOld);
-        ::DeleteDC(hMem);
-        ImageList_Add(m_hList, hBitmap, NULL);
-        ::DeleteObject(hBitmap);
-    }
-    ~CSquareImageList() { ImageList_Destroy(m_hList); }
-    CSquareImageList(const CSquareImageList&) = delete;
-    CSquareImageList& operator=(const CSquareImageList&) = delete;
-
-    void LendTo(CMarkupDrawer& drawer) const { drawer.SetImageList(m_hList, m_nSide, m_nSide); }
-
-private:
-    int m_nSide;
-    HIMAGELIST m_hList;
-};
 
 struct VerticalCase
 {
