@@ -357,7 +357,12 @@ class MarkupRegistryTest : public ::testing::Test
 {
 protected:
     static constexpr const wchar_t* kKey = L"Software\\CorvaneTessalyTests\\ReadDefaultValue";
-    void TearDown() override { RegDeleteKeyW(HKEY_CURRENT_USER, kKey); }
+    void TearDown() override
+    {
+        RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
+        // The parent too, once no other test's key is under it.
+        RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\CorvaneTessalyTests");
+    }
     HKEY Open()
     {
         HKEY hKey = NULL;

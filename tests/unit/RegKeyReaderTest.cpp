@@ -42,6 +42,8 @@ protected:
     {
         ::RegDeleteKeyW(HKEY_CURRENT_USER, kSubKey);
         ::RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
+        // The parent too, once no other test's key is under it.
+        ::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\CorvaneTessalyTests");
     }
 };
 
