@@ -2,6 +2,7 @@
 // progress dialog's Cancel sets them, end a run promptly, keep what finished
 // before them; the next run works.
 #include "tests/net/ProxyRunFixture.h"
+#include "tests/support/LoopbackListener.h"
 
 #include <winsock2.h>
 
@@ -26,19 +27,11 @@ class CAnswerThenHoldProxy
 public:
     explicit CAnswerThenHoldProxy(int nAnswered) : m_nAnswered(nAnswered)
     {
-        WSADATA wsa;
-        WSAStartup(MAKEWORD(2, 2), &wsa);
-        m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in addr = {};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int nLen = sizeof(addr);
-        if (m_listener == INVALID_SOCKET || bind(m_listener, (sockaddr*)&addr, sizeof(addr)) != 0 ||
-            listen(m_listener, 16) != 0 || getsockname(m_listener, (sockaddr*)&addr, &nLen) != 0)
+        if (!m_listener.Ok())
             return;
         u_long nonBlocking = 1;
-        ioctlsocket(m_listener, FIONBIO, &nonBlocking);
-        m_nPort = ntohs(addr.sin_port);
+        ioctlsocket(m_listener.Socket(), FIONBIO, &nonBlocking);
+        m_nPort = m_listener.Port();
         m_thread = std::thread([this] { Serve(); });
     }
     ~CAnswerThenHoldProxy()
@@ -48,9 +41,6 @@ public:
             m_thread.join();
         for (Connection& c : m_connections)
             closesocket(c.s);
-        if (m_listener != INVALID_SOCKET)
-            closesocket(m_listener);
-        WSACleanup();
     }
     CAnswerThenHoldProxy(const CAnswerThenHoldProxy&) = delete;
     CAnswerThenHoldProxy& operator=(const CAnswerThenHoldProxy&) = delete;
@@ -87,11 +77,11 @@ private:
         int nAccepted = 0;
         while (!m_bStop) {
             std::vector<WSAPOLLFD> fds;
-            fds.push_back({ m_listener, POLLRDNORM, 0 });
+            fds.push_back({ m_listener.Socket(), POLLRDNORM, 0 });
             for (Connection& c : m_connections)
                 fds.push_back({ c.s, POLLRDNORM, 0 });
             WSAPoll(fds.data(), (ULONG)fds.size(), 20);
-            for (SOCKET s; (s = accept(m_listener, NULL, NULL)) != INVALID_SOCKET;) {
+            for (SOCKET s; (s = accept(m_listener.Socket(), NULL, NULL)) != INVALID_SOCKET;) {
                 u_long nonBlocking = 1;
                 ioctlsocket(s, FIONBIO, &nonBlocking);
                 m_connections.push_back({ s, std::string(), nAccepted++ < m_nAnswered, false });
@@ -130,7 +120,7 @@ private:
     }
 
     const int m_nAnswered;
-    SOCKET m_listener = INVALID_SOCKET;
+    LoopbackListener m_listener;
     int m_nPort = 0;
     std::vector<Connection> m_connections;  // the serving thread's own
     std::mutex m_mutex;                     // guards the two below

@@ -193,7 +193,7 @@ TEST_F(MarkupHotLinkWindowTest, AClickFollowsTheAddressThroughTheLinkOpener)
     // The recorder answers as the shell does on success.
     EXPECT_GT(m_host.nFollowed, 32);
     char expect[128];
-    snprintf(expect, sizeof(expect), "open\thttp://127.0.0.1:9/page\t\t\t%d\t0\r\n", SW_SHOW);
+    snprintf(expect, sizeof(expect), "open\thttp://127.0.0.1:9/page\t\t\t%d\t0\t0\r\n", SW_SHOW);
     EXPECT_EQ(expect, RecordedLinks());
     EXPECT_TRUE(m_host.messages.empty());
 }
