@@ -105,17 +105,16 @@ public:
     BOOL StepAnimations();
 
     // What the last MeasureMarkup or DrawMarkup went through, counted by the
-    // pass itself. Drawing replays the lines, tables and animations measuring
-    // recorded, so the two give the same counts.
+    // pass itself. Drawing replays the lines and tables measuring recorded,
+    // so the two give the same counts.
     struct PassCounts
     {
         int nLines;
         int nTables;
-        int nAnimations;
     };
     PassCounts LastPassCounts() const { return m_lastPass; }
-    // Where the last pass put its lines and animated strips, in the order it
-    // met them, and the hyperlink areas it drew.
+    // Where the last pass put its lines and animated strips (every one it
+    // met, placed or not), in that order, and the hyperlink areas it drew.
     struct PassPlaces
     {
         std::vector<HtmlPlacedLine> lines;
@@ -176,6 +175,6 @@ private:
     std::vector<HtmlLine> m_arrLines;
     std::vector<HtmlArea> m_arrAreas;
     std::vector<HtmlAnimation> m_arrAnimations;
-    PassCounts m_lastPass = { 0, 0, 0 };
+    PassCounts m_lastPass = { 0, 0 };
     PassPlaces m_lastPlaces;
 };

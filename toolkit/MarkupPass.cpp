@@ -142,7 +142,7 @@ CSize CMarkupPass::LayoutBody(CRect rect)
     if (m_hFont != NULL)
         ::DeleteObject(m_hFont);
     m_hFont = NULL;
-    m_drawer.m_lastPass = { m_nLineIndex, m_nCurTable + 1, m_nCurAnimation + 1 };
+    m_drawer.m_lastPass = { m_nLineIndex, m_nCurTable + 1 };
     return result;
 }
 

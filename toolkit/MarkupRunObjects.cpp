@@ -277,8 +277,6 @@ void CMarkupRun::ImageStrip(const HtmlImage& image)
         const bool bPlaced = nFrames > 0 && image.m_nIndex >= 0 && image.m_nIndex < nFrames;
         int nFrame = image.m_nIndex;
         if (image.m_nSpeed != 0) {
-            // Counted in both passes: the count says how many strips each pass met.
-            ++m_p.m_nCurAnimation;
             if (Measuring()) {
                 HtmlAnimation animation;
                 animation.nFrame = image.m_nIndex;
@@ -287,6 +285,7 @@ void CMarkupRun::ImageStrip(const HtmlImage& image)
                 animation.nTicksPerFrame = image.m_nSpeed;
                 m_p.m_arrAnimations.push_back(animation);
             } else {
+                ++m_p.m_nCurAnimation;
                 if (m_p.m_nCurAnimation >= 0 && static_cast<size_t>(m_p.m_nCurAnimation) < m_p.m_arrAnimations.size())
                     nFrame = m_p.m_arrAnimations[static_cast<size_t>(m_p.m_nCurAnimation)].nFrame;
             }

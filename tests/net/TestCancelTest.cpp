@@ -2,133 +2,15 @@
 // progress dialog's Cancel sets them, end a run promptly, keep what finished
 // before them; the next run works.
 #include "tests/net/ProxyRunFixture.h"
-#include "tests/support/LoopbackListener.h"
-
-#include <winsock2.h>
+#include "tests/net/LoopbackFarm.h"
 
 #include <atomic>
-#include <memory>
-#include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
 using namespace proxyrun;
 
 namespace {
-
-// A proxy on a loopback port of its own: the first connections it takes get
-// the test page at once, every later one is held unanswered until the client
-// goes. The page says "Connection: close", so libcurl closes an answered
-// connection only once it has taken the whole reply: each such close is a
-// finished transfer.
-class CAnswerThenHoldProxy
-{
-public:
-    explicit CAnswerThenHoldProxy(int nAnswered) : m_nAnswered(nAnswered)
-    {
-        if (!m_listener.Ok())
-            return;
-        u_long nonBlocking = 1;
-        ioctlsocket(m_listener.Socket(), FIONBIO, &nonBlocking);
-        m_nPort = m_listener.Port();
-        m_thread = std::thread([this] { Serve(); });
-    }
-    ~CAnswerThenHoldProxy()
-    {
-        m_bStop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        for (Connection& c : m_connections)
-            closesocket(c.s);
-    }
-    CAnswerThenHoldProxy(const CAnswerThenHoldProxy&) = delete;
-    CAnswerThenHoldProxy& operator=(const CAnswerThenHoldProxy&) = delete;
-
-    int Port() const { return m_nPort; }
-    // Answered connections the client has closed.
-    int Finished()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_nFinished;
-    }
-    // Connections whose request is held now.
-    int Held()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_nHeld;
-    }
-
-private:
-    struct Connection
-    {
-        SOCKET s;
-        std::string head;
-        bool bAnswer;
-        bool bTaken;  // the whole request is in
-    };
-
-    void Serve()
-    {
-        const std::string body = "<html><body><p>The search engine is up today.</p></body></html>";
-        const std::string reply =
-            "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size()) +
-            "\r\nConnection: close\r\n\r\n" + body;
-        int nAccepted = 0;
-        while (!m_bStop) {
-            std::vector<WSAPOLLFD> fds;
-            fds.push_back({ m_listener.Socket(), POLLRDNORM, 0 });
-            for (Connection& c : m_connections)
-                fds.push_back({ c.s, POLLRDNORM, 0 });
-            WSAPoll(fds.data(), (ULONG)fds.size(), 20);
-            for (SOCKET s; (s = accept(m_listener.Socket(), NULL, NULL)) != INVALID_SOCKET;) {
-                u_long nonBlocking = 1;
-                ioctlsocket(s, FIONBIO, &nonBlocking);
-                m_connections.push_back({ s, std::string(), nAccepted++ < m_nAnswered, false });
-            }
-            for (size_t i = 0; i < m_connections.size();) {
-                Connection& c = m_connections[i];
-                char buffer[2048];
-                int n = recv(c.s, buffer, sizeof(buffer), 0);
-                if (n > 0 && !c.bTaken) {
-                    c.head.append(buffer, n);
-                    if (c.head.find("\r\n\r\n") != std::string::npos) {
-                        c.bTaken = true;
-                        if (c.bAnswer) {
-                            send(c.s, reply.data(), (int)reply.size(), 0);
-                        } else {
-                            std::lock_guard<std::mutex> lock(m_mutex);
-                            m_nHeld++;
-                        }
-                    }
-                }
-                if (n == 0 || (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK)) {
-                    {
-                        std::lock_guard<std::mutex> lock(m_mutex);
-                        if (c.bTaken && c.bAnswer)
-                            m_nFinished++;
-                        else if (c.bTaken)
-                            m_nHeld--;
-                    }
-                    closesocket(c.s);
-                    m_connections.erase(m_connections.begin() + i);
-                    continue;
-                }
-                ++i;
-            }
-        }
-    }
-
-    const int m_nAnswered;
-    LoopbackListener m_listener;
-    int m_nPort = 0;
-    std::vector<Connection> m_connections;  // the serving thread's own
-    std::mutex m_mutex;                     // guards the two below
-    int m_nFinished = 0;
-    int m_nHeld = 0;
-    std::atomic<bool> m_bStop{ false };
-    std::thread m_thread;
-};
 
 class TestCancelTest : public ProxyRunTest
 {
@@ -263,38 +145,26 @@ TEST_F(TestCancelTest, TransfersFinishedBeforeTheStopStillCount)
     SetTimeoutSeconds(20);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::unique_ptr<CAnswerThenHoldProxy>> peers;
+        CLoopbackFarm peers(c.answered);
+        ASSERT_EQ(c.answered.size(), peers.Ports().size());
         CProxyList list;
         int nAnswered = 0;
-        for (int n : c.answered) {
-            peers.emplace_back(new CAnswerThenHoldProxy(n));
-            ASSERT_NE(0, peers.back()->Port());
-            CProxy proxy = Proxy(peers.back()->Port());
+        for (size_t i = 0; i < c.answered.size(); ++i) {
+            CProxy proxy = Proxy(peers.Ports()[i]);
             list.AddTail(proxy);
-            nAnswered += n;
+            nAnswered += c.answered[i];
         }
-        auto finished = [&] {
-            int n = 0;
-            for (auto& peer : peers)
-                n += peer->Finished();
-            return n;
-        };
-        auto held = [&] {
-            int n = 0;
-            for (auto& peer : peers)
-                n += peer->Held();
-            return n;
-        };
         g_bStopTest = false;
         m_counter.m_nFinished = 0;
         m_counter.m_steps.clear();
         Start(c.bSpeed, list);
-        EXPECT_TRUE(m_counter.PumpUntil([&] { return finished() == nAnswered && held() == c.nHeld; }, 20000))
-            << finished() << " finished, " << held() << " held";
+        EXPECT_TRUE(
+            m_counter.PumpUntil([&] { return peers.Finished() == nAnswered && peers.Held() == c.nHeld; }, 20000))
+            << peers.Finished() << " finished, " << peers.Held() << " held";
         Cancel();
         ASSERT_TRUE(WaitForFinish(kRunLimitMs));
 
-        EXPECT_EQ((std::vector<int>{ peers[0]->Port() }), Ports(list));
+        EXPECT_EQ((std::vector<int>{ peers.Ports()[0] }), Ports(list));
         if (!list.IsEmpty()) {
             EXPECT_EQ(c.nUptime, list.GetHead().m_nUptime);
         }

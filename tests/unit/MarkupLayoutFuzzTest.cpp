@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <initializer_list>
 #include <mutex>
 #include <random>
 #include <string>
@@ -300,102 +301,84 @@ PassRecord LastPass(const CMarkupDrawer& drawer)
 // right of it): there the passes are held to what they place, not where.
 bool WellInside(const PassRecord& pass)
 {
-    const int nLimit = MARKUP_MAX_EXTENT / 2;
-    auto inside = [nLimit](long long n) { return n > -nLimit && n < nLimit; };
+    auto inside = [](std::initializer_list<long> values) {
+        for (long n : values)
+            if (n <= -MARKUP_MAX_EXTENT / 2 || n >= MARKUP_MAX_EXTENT / 2)
+                return false;
+        return true;
+    };
     for (const HtmlPlacedLine& line : pass.places.lines)
-        if (!inside(line.nRunTop) || !inside(line.rcLine.left) || !inside(line.rcLine.top) ||
-            !inside(line.rcLine.right) || !inside(line.rcLine.bottom))
+        if (!inside({ line.nRunTop, line.rcLine.left, line.rcLine.top, line.rcLine.right, line.rcLine.bottom }))
             return false;
     for (const HtmlPlacedStrip& strip : pass.places.strips)
-        if (!inside(strip.rcBox.left) || !inside(strip.rcBox.top) || !inside(strip.rcBox.right) ||
-            !inside(strip.rcBox.bottom))
+        if (!inside({ strip.rcBox.left, strip.rcBox.top, strip.rcBox.right, strip.rcBox.bottom }))
             return false;
     for (const HtmlArea& area : pass.areas)
-        if (!inside(area.left) || !inside(area.top) || !inside(area.right) || !inside(area.bottom))
+        if (!inside({ area.left, area.top, area.right, area.bottom }))
             return false;
     return true;
 }
 
-// Drawing replays the measured lines: each line takes the record measuring
-// gave it, holds the items measuring numbered on it, and (bPositions) lies as
-// far down its run and is as high as measured. Its x differs where alignment
-// or justification moves it. Each animated strip takes room exactly where
-// measuring gave it room, on the same line and as large.
-void ExpectDrawnAsMeasured(const PassRecord& measured, const PassRecord& drawn, bool bPositions)
+// How closely two passes of one measured text are held to each other's places.
+enum class Where
 {
-    EXPECT_EQ(measured.counts.nLines, drawn.counts.nLines);
-    EXPECT_EQ(measured.counts.nTables, drawn.counts.nTables);
-    EXPECT_EQ(measured.counts.nAnimations, drawn.counts.nAnimations);
-    EXPECT_EQ(measured.places.lines.size(), drawn.places.lines.size());
-    for (size_t i = 0; i < std::min(measured.places.lines.size(), drawn.places.lines.size()); ++i) {
-        const HtmlPlacedLine& m = measured.places.lines[i];
-        const HtmlPlacedLine& d = drawn.places.lines[i];
-        SCOPED_TRACE(testing::Message() << "line " << i << " (record " << m.nLine << ")");
-        EXPECT_EQ(m.nLine, d.nLine);
-        EXPECT_EQ(m.nItems, d.nItems);
-        if (bPositions) {
-            EXPECT_EQ(m.rcLine.top - m.nRunTop, d.rcLine.top - d.nRunTop);
-            EXPECT_EQ(m.rcLine.bottom - m.rcLine.top, d.rcLine.bottom - d.rcLine.top);
-        }
-    }
-    EXPECT_EQ(measured.places.strips.size(), drawn.places.strips.size());
-    for (size_t i = 0; i < std::min(measured.places.strips.size(), drawn.places.strips.size()); ++i) {
-        const HtmlPlacedStrip& m = measured.places.strips[i];
-        const HtmlPlacedStrip& d = drawn.places.strips[i];
-        SCOPED_TRACE(testing::Message() << "strip " << i);
-        EXPECT_EQ(m.bPlaced, d.bPlaced);
-        EXPECT_EQ(m.nLine, d.nLine);
-        if (bPositions) {
-            EXPECT_EQ(m.rcBox.right - m.rcBox.left, d.rcBox.right - d.rcBox.left);
-            EXPECT_EQ(m.rcBox.bottom - m.rcBox.top, d.rcBox.bottom - d.rcBox.top);
-        }
-    }
-}
+    Nowhere,       // what they placed, not where (near the coordinate limit)
+    InTheirLines,  // drawing against measuring: each line as far down its run
+                   // and as high, each strip as large (x moves with alignment)
+    Exactly        // two drawings in one rectangle: every line, strip and
+                   // hyperlink area to the pixel
+};
 
-// Two drawings of one measured text in one rectangle place everything alike:
-// the same lines and strips, and (bPositions) each of them and each
-// hyperlink area to the pixel.
-void ExpectDrawnAlike(const PassRecord& first, const PassRecord& again, bool bPositions)
+// Drawing replays the measured lines: each line takes the record measuring
+// gave it and holds the items measuring numbered on it; each animated strip
+// takes room exactly where measuring gave it room, on the same line.
+void ExpectPlacedAlike(const PassRecord& a, const PassRecord& b, Where where)
 {
-    EXPECT_EQ(first.counts.nLines, again.counts.nLines);
-    EXPECT_EQ(first.counts.nAnimations, again.counts.nAnimations);
-    EXPECT_EQ(first.places.lines.size(), again.places.lines.size());
-    for (size_t i = 0; i < std::min(first.places.lines.size(), again.places.lines.size()); ++i) {
-        const HtmlPlacedLine& a = first.places.lines[i];
-        const HtmlPlacedLine& b = again.places.lines[i];
-        SCOPED_TRACE(testing::Message() << "line " << i);
-        EXPECT_EQ(a.nLine, b.nLine);
-        EXPECT_EQ(a.nItems, b.nItems);
-        if (!bPositions)
-            continue;
-        EXPECT_EQ(a.nRunTop, b.nRunTop);
-        EXPECT_TRUE(EqualRect(&a.rcLine, &b.rcLine));
-    }
-    EXPECT_EQ(first.places.strips.size(), again.places.strips.size());
-    for (size_t i = 0; i < std::min(first.places.strips.size(), again.places.strips.size()); ++i) {
-        const HtmlPlacedStrip& a = first.places.strips[i];
-        const HtmlPlacedStrip& b = again.places.strips[i];
-        SCOPED_TRACE(testing::Message() << "strip " << i);
-        EXPECT_EQ(a.bPlaced, b.bPlaced);
-        EXPECT_EQ(a.nLine, b.nLine);
-        if (bPositions) {
-            EXPECT_TRUE(EqualRect(&a.rcBox, &b.rcBox));
+    EXPECT_EQ(a.counts.nLines, b.counts.nLines);
+    EXPECT_EQ(a.counts.nTables, b.counts.nTables);
+    EXPECT_EQ(a.places.lines.size(), b.places.lines.size());
+    for (size_t i = 0; i < std::min(a.places.lines.size(), b.places.lines.size()); ++i) {
+        const HtmlPlacedLine& x = a.places.lines[i];
+        const HtmlPlacedLine& y = b.places.lines[i];
+        SCOPED_TRACE(testing::Message() << "line " << i << " (record " << x.nLine << ")");
+        EXPECT_EQ(x.nLine, y.nLine);
+        EXPECT_EQ(x.nItems, y.nItems);
+        if (where == Where::InTheirLines) {
+            EXPECT_EQ(x.rcLine.top - x.nRunTop, y.rcLine.top - y.nRunTop);
+            EXPECT_EQ(x.rcLine.bottom - x.rcLine.top, y.rcLine.bottom - y.rcLine.top);
+        } else if (where == Where::Exactly) {
+            EXPECT_EQ(x.nRunTop, y.nRunTop);
+            EXPECT_TRUE(EqualRect(&x.rcLine, &y.rcLine));
         }
     }
-    if (!bPositions)
+    EXPECT_EQ(a.places.strips.size(), b.places.strips.size());
+    for (size_t i = 0; i < std::min(a.places.strips.size(), b.places.strips.size()); ++i) {
+        const HtmlPlacedStrip& x = a.places.strips[i];
+        const HtmlPlacedStrip& y = b.places.strips[i];
+        SCOPED_TRACE(testing::Message() << "strip " << i);
+        EXPECT_EQ(x.bPlaced, y.bPlaced);
+        EXPECT_EQ(x.nLine, y.nLine);
+        if (where == Where::InTheirLines) {
+            EXPECT_EQ(x.rcBox.right - x.rcBox.left, y.rcBox.right - y.rcBox.left);
+            EXPECT_EQ(x.rcBox.bottom - x.rcBox.top, y.rcBox.bottom - y.rcBox.top);
+        } else if (where == Where::Exactly) {
+            EXPECT_TRUE(EqualRect(&x.rcBox, &y.rcBox));
+        }
+    }
+    if (where != Where::Exactly)
         return;
-    EXPECT_EQ(first.areas.size(), again.areas.size());
-    for (size_t i = 0; i < std::min(first.areas.size(), again.areas.size()); ++i) {
-        const HtmlArea& a = first.areas[i];
-        const HtmlArea& b = again.areas[i];
+    EXPECT_EQ(a.areas.size(), b.areas.size());
+    for (size_t i = 0; i < std::min(a.areas.size(), b.areas.size()); ++i) {
+        const HtmlArea& x = a.areas[i];
+        const HtmlArea& y = b.areas[i];
         SCOPED_TRACE(testing::Message() << "area " << i);
-        EXPECT_EQ(a.left, b.left);
-        EXPECT_EQ(a.top, b.top);
-        EXPECT_EQ(a.right, b.right);
-        EXPECT_EQ(a.bottom, b.bottom);
-        EXPECT_EQ(a.nId, b.nId);
-        EXPECT_EQ(a.nKind, b.nKind);
-        EXPECT_EQ(a.sText, b.sText);
+        EXPECT_EQ(x.left, y.left);
+        EXPECT_EQ(x.top, y.top);
+        EXPECT_EQ(x.right, y.right);
+        EXPECT_EQ(x.bottom, y.bottom);
+        EXPECT_EQ(x.nId, y.nId);
+        EXPECT_EQ(x.nKind, y.nKind);
+        EXPECT_EQ(x.sText, y.sText);
     }
 }
 
@@ -447,9 +430,9 @@ TEST(MarkupLayoutFuzzTest, GeneratedTextsEndDrawWhatTheyMeasuredAndStayInTheBitm
         const PassRecord repainted = LastPass(drawer);
         const bool bPositions = WellInside(measured) && WellInside(drawn) && WellInside(repainted);
         nInRange += bPositions ? 1 : 0;
-        ExpectDrawnAsMeasured(measured, drawn, bPositions);
-        ExpectDrawnAsMeasured(measured, repainted, bPositions);
-        ExpectDrawnAlike(drawn, repainted, bPositions);
+        ExpectPlacedAlike(measured, drawn, bPositions ? Where::InTheirLines : Where::Nowhere);
+        ExpectPlacedAlike(measured, repainted, bPositions ? Where::InTheirLines : Where::Nowhere);
+        ExpectPlacedAlike(drawn, repainted, bPositions ? Where::Exactly : Where::Nowhere);
         // Drawing leaves the measured text as it was: measured again, the same size.
         ASSERT_EQ(size, MeasureText(drawer, canvas.GetDC(), text, nMaxWidth));
         drawer.TrackHotArea(POINT{ nTexts % 320, nTexts % 240 });

@@ -13,31 +13,28 @@
 
 namespace {
 
-COLORREF DistinctColour(size_t i)
-{
-    return RGB(10 + i, 200 - i, 3 * i);
-}
-
-// Gives each index a colour of its own, and puts the old ones back when it goes.
-class CDistinctSystemColours
+// Gives each index the colour the map holds for it, and puts the old ones
+// back when it goes.
+class CSystemColours
 {
 public:
-    explicit CDistinctSystemColours(const std::vector<int>& indices) : m_indices(indices)
+    explicit CSystemColours(const std::map<int, COLORREF>& colours)
     {
-        std::vector<COLORREF> distinct;
-        for (size_t i = 0; i < m_indices.size(); ++i) {
-            m_old.push_back(::GetSysColor(m_indices[i]));
-            distinct.push_back(DistinctColour(i));
+        std::vector<COLORREF> values;
+        for (const auto& entry : colours) {
+            m_indices.push_back(entry.first);
+            m_old.push_back(::GetSysColor(entry.first));
+            values.push_back(entry.second);
         }
-        m_bSet = ::SetSysColors(static_cast<int>(m_indices.size()), m_indices.data(), distinct.data()) != FALSE;
+        m_bSet = ::SetSysColors(static_cast<int>(m_indices.size()), m_indices.data(), values.data()) != FALSE;
     }
-    ~CDistinctSystemColours()
+    ~CSystemColours()
     {
         if (m_bSet)
             ::SetSysColors(static_cast<int>(m_indices.size()), m_indices.data(), m_old.data());
     }
-    CDistinctSystemColours(const CDistinctSystemColours&) = delete;
-    CDistinctSystemColours& operator=(const CDistinctSystemColours&) = delete;
+    CSystemColours(const CSystemColours&) = delete;
+    CSystemColours& operator=(const CSystemColours&) = delete;
 
     bool IsSet() const { return m_bSet; }
 
@@ -59,27 +56,27 @@ std::string Narrow(const wchar_t* psz)
 
 TEST(MarkupSystemColourNamesTest, EachNameReadsItsOwnIndex)
 {
-    std::map<int, bool> indices;
+    // A colour of its own for every index the names read.
+    std::map<int, COLORREF> own;
     for (const MarkupSystemColour& c : kMarkupSystemColours)
-        indices[c.nIndex] = true;
-    std::vector<int> list;
-    for (const auto& entry : indices)
-        list.push_back(entry.first);
+        own[c.nIndex] = 0;
+    int n = 0;
+    for (auto& entry : own) {
+        entry.second = RGB(10 + n, 200 - n, 3 * n);
+        ++n;
+    }
 
     MarkupColorTable colors;
     {
-        CDistinctSystemColours distinct(list);
-        ASSERT_TRUE(distinct.IsSet());
-        for (size_t i = 0; i < list.size(); ++i)
-            ASSERT_EQ(DistinctColour(i), ::GetSysColor(list[i])) << list[i];
+        CSystemColours given(own);
+        ASSERT_TRUE(given.IsSet());
+        for (const auto& entry : own)
+            ASSERT_EQ(entry.second, ::GetSysColor(entry.first)) << entry.first;
         FillColorTable(colors);
     }
     for (const MarkupSystemColour& c : kMarkupSystemColours) {
-        size_t i = 0;
-        while (list[i] != c.nIndex)
-            ++i;
         auto it = colors.find(c.pszName);
         ASSERT_NE(colors.end(), it) << Narrow(c.pszName);
-        EXPECT_EQ(DistinctColour(i), it->second) << Narrow(c.pszName);
+        EXPECT_EQ(own[c.nIndex], it->second) << Narrow(c.pszName);
     }
 }
